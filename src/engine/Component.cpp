@@ -1,0 +1,2 @@
+#include "engine/Component.h"
+// Component has only inline empty hooks; this unit keeps one source per class.

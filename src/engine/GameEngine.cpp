@@ -1,0 +1,349 @@
+#include "engine/GameEngine.h"
+
+#include <GL/glew.h>
+#include <SDL_image.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "engine/Entity.h"
+#include "engine/FatalError.h"
+#include "engine/Pass.h"
+#include "engine/PhysicsStepListener.h"
+#include "physics/RigidBody.h"
+#include "render/DepthPass.h"
+#include "render/RenderPass.h"
+#include "resources/BaseResource.h"
+
+namespace Engine {
+
+namespace {
+// Physics sub-steps: a long software-rendered frame (up to ~0.67 s of simulated time) is cut
+// into equal steps of at most 1/60 s, so nothing tunnels and the whole frame time is advanced
+// at once, leaving real poses behind (no accumulator carrying time into the next frame).
+constexpr float kMaxSubstepSeconds = 1.0f / 60.0f;
+constexpr int kMaxSubsteps = 64;
+constexpr float kPhysicsTimeScale = 0.0033333336f; // simulated seconds per frame millisecond
+
+void PrintSdlErrorIfAny(int line) {
+    const char* error = SDL_GetError();
+    if (error && *error) {
+        std::printf("SDL Error: %s\n", error);
+        std::printf(" + line: %i\n", line);
+        SDL_ClearError();
+    }
+}
+
+const char* const kHelpLines[][2] = {
+    {"Help? ", "Here is some help (F1) "},
+    {"WASD: ", "Walk around"},
+    {"Space: ", "Jump!"},
+    {"E: ", "Chop a palm"},
+    {"F1: ", "Call for help! "},
+    {"F2: ", "Show FPS"},
+    {"F3: ", "Wireframe on/of"},
+    {"F4: ", "Texture Sampling quality "},
+    {"F5: ", "Mip mapping quality"},
+    {"F6: ", "Enable/Disable God mode"},
+    {"F7: ", "Call/Uncall Helicopter"},
+    {"F8: ", "Enable/Disable view frustum culling "},
+    {"F9: ", "Enable/Disable blending"},
+};
+} // namespace
+
+GameEngine::GameEngine(int width, int height, bool fullscreen, std::string title)
+    : title(std::move(title)), width(width), height(height), fullscreen(fullscreen) {
+    rootEntity = new Entity(this);
+    renderPass = new RenderPass(this);
+    logicPass = new Pass(this);
+    depthPass = new DepthPass(this);
+    cameraPass = new Pass(this);
+}
+
+GameEngine::~GameEngine() {
+    // Passes first: their operations refer to components of the tree.
+    delete renderPass;
+    delete logicPass;
+    delete depthPass;
+    delete cameraPass;
+    delete rootEntity;
+}
+
+void GameEngine::Init() {
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+        FatalError(std::string("Unable to initialize SDL: ") + SDL_GetError());
+
+    const int imageFlags = IMG_INIT_JPG | IMG_INIT_PNG;
+    if ((IMG_Init(imageFlags) & imageFlags) != imageFlags) {
+        char message[512];
+        std::snprintf(message, sizeof message, "IMG_Init: Failed to init required jpg and png support: %s",
+                      IMG_GetError());
+        FatalError(message);
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!window)
+        FatalError(std::string("Unable to create window: ") + SDL_GetError());
+    PrintSdlErrorIfAny(534);
+
+    SDL_SetWindowGrab(window, SDL_TRUE);
+    SDL_SetRelativeMouseMode(SDL_TRUE);
+    SDL_ShowCursor(SDL_DISABLE);
+    if (fullscreen)
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+
+    glContext = SDL_GL_CreateContext(window);
+    PrintSdlErrorIfAny(545);
+    if (!glContext)
+        FatalError("Unable to create an OpenGL 3.3 core context");
+
+    glewExperimental = GL_TRUE;
+    const GLenum glewResult = glewInit();
+    if (glewResult != GLEW_OK)
+        FatalError("Glew init error: " + std::to_string(glewResult));
+    // GLEW's experimental mode provokes one harmless GL_INVALID_ENUM on core contexts; drop it.
+    glGetError();
+
+    SDL_GL_SetSwapInterval(0);
+    std::cout << "Using OpenGL Version: " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << std::endl;
+
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+
+    physicsTimeScale = kPhysicsTimeScale;
+    collisionConfiguration = new btDefaultCollisionConfiguration();
+    dispatcher = new btCollisionDispatcher(collisionConfiguration);
+    broadphase = new btDbvtBroadphase();
+    solver = new btSequentialImpulseConstraintSolver();
+    scene = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, collisionConfiguration);
+    scene->setGravity(btVector3(0, -9.81f, 0));
+
+    renderPass->Init();
+    logicPass->Init();
+    depthPass->Init();
+    cameraPass->Init();
+}
+
+void GameEngine::Shutdown() {
+    if (scene) {
+        // Constraints before bodies, bodies before the world that holds them.
+        for (int i = scene->getNumConstraints() - 1; i >= 0; --i) {
+            btTypedConstraint* constraint = scene->getConstraint(i);
+            scene->removeConstraint(constraint);
+            delete constraint;
+        }
+        btCollisionObjectArray& objects = scene->getCollisionObjectArray();
+        for (int i = objects.size() - 1; i >= 0; --i) {
+            btCollisionObject* object = objects[i];
+            btRigidBody* body = btRigidBody::upcast(object);
+            if (body && body->getMotionState())
+                delete body->getMotionState();
+            scene->removeCollisionObject(object);
+            delete object;
+        }
+    }
+    delete scene;
+    delete solver;
+    delete broadphase;
+    delete dispatcher;
+    delete collisionConfiguration;
+    scene = nullptr;
+    solver = nullptr;
+    broadphase = nullptr;
+    dispatcher = nullptr;
+    collisionConfiguration = nullptr;
+
+    if (glContext) {
+        // GL objects are deleted while their context is still current.
+        renderPass->Release();
+        logicPass->Release();
+        depthPass->Release();
+        cameraPass->Release();
+        BaseResource::ReleaseAll();
+        SDL_GL_DeleteContext(glContext);
+        glContext = nullptr;
+    }
+    if (window) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    SDL_Quit();
+    IMG_Quit();
+}
+
+void GameEngine::Render() {
+    cameraPass->Run();
+    SDL_GL_SwapWindow(window);
+}
+
+void GameEngine::Run() {
+    Init();
+    rootEntity->WireUpAll();
+    rootEntity->InitAll();
+    running = true;
+    lastTicks = SDL_GetTicks();
+    if (!quitRequested) {
+        while (RunFrame()) {
+        }
+    }
+    Shutdown();
+}
+
+bool GameEngine::RunFrame() {
+    if (keyHeld[SDL_SCANCODE_ESCAPE])
+        return false;
+
+    mouseDeltaX = 0;
+    mouseDeltaY = 0;
+    const uint32_t now = SDL_GetTicks();
+    frameMs = static_cast<int>(now - lastTicks);
+    lastTicks = now;
+    // A frame inside the same millisecond has no rate to show.
+    if (showFps && now > 1000 && frameMs > 0)
+        std::cout << "FPS: " << 1000 / frameMs << std::endl;
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        HandleEvent(event);
+    HandleFunctionKeys();
+    ProcessPendingComponents();
+    // Physics before logic: the game operations see this frame's poses and move the player
+    // controller between steps.
+    StepPhysics();
+    logicPass->Run();
+    Render();
+
+    if (keyHeld[SDL_SCANCODE_L])
+        SDL_Delay(25);
+    // Game operations see an E press in exactly one frame.
+    keyPressed[SDL_SCANCODE_E] = false;
+    return !quitRequested;
+}
+
+void GameEngine::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        quitRequested = true;
+        break;
+    case SDL_KEYDOWN:
+        if (!event.key.repeat && event.key.keysym.scancode < kKeyTableSize) {
+            keyPressed[event.key.keysym.scancode] = true;
+            keyHeld[event.key.keysym.scancode] = true;
+        }
+        break;
+    case SDL_KEYUP:
+        if (!event.key.repeat && event.key.keysym.scancode < kKeyTableSize)
+            keyHeld[event.key.keysym.scancode] = false;
+        break;
+    case SDL_MOUSEMOTION:
+        // The last motion event of the frame wins; events are not summed.
+        mouseDeltaX = event.motion.xrel;
+        mouseDeltaY = event.motion.yrel;
+        break;
+    default:
+        break;
+    }
+}
+
+void GameEngine::HandleFunctionKeys() {
+    auto consume = [this](SDL_Scancode key) {
+        if (!keyPressed[key])
+            return false;
+        keyPressed[key] = false;
+        return true;
+    };
+    if (consume(SDL_SCANCODE_F1)) {
+        for (const auto& line : kHelpLines)
+            std::cout << line[0] << line[1] << '\n';
+        std::cout.flush();
+    }
+    if (consume(SDL_SCANCODE_F2))
+        showFps = !showFps;
+    if (consume(SDL_SCANCODE_F3)) {
+        wireframe = !wireframe;
+        glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
+        std::cout << "F3: " << (wireframe ? "Enabling Wireframe" : "Disabling Wireframe") << std::endl;
+    }
+    if (consume(SDL_SCANCODE_F4)) {
+        linearSampling = !linearSampling;
+        applySampling = true;
+        ++samplingGeneration;
+        std::cout << "F4: "
+                  << (linearSampling ? "Setting Texture Sampling Quality to GL_LINEAR"
+                                     : "Setting Texture Sampling Quality to GL_NEAREST")
+                  << std::endl;
+    }
+    if (consume(SDL_SCANCODE_F5)) {
+        mipmapLevel = (mipmapLevel + 1) % 5;
+        applyMipmap = true;
+        ++mipmapGeneration;
+        std::cout << "F5: Setting Mip Map Level to: " << mipmapLevel << std::endl;
+    }
+    if (consume(SDL_SCANCODE_F6)) {
+        godMode = !godMode;
+        std::cout << "F6: " << (godMode ? "God mode enabled" : "God mode disabled") << std::endl;
+    }
+    if (consume(SDL_SCANCODE_F7)) {
+        helicopterCalled = !helicopterCalled;
+        std::cout << "F7: " << (helicopterCalled ? "Call Helicopter" : "Uncall Helicopter") << std::endl;
+    }
+    if (consume(SDL_SCANCODE_F8)) {
+        frustumCulling = !frustumCulling;
+        std::cout << "F8: " << (frustumCulling ? "Enabling Frustum Culling" : "Disabling Frustum Culling")
+                  << std::endl;
+    }
+    if (consume(SDL_SCANCODE_F9)) {
+        blending = !blending;
+        std::cout << "F9: " << (blending ? "Enabling Blending" : "Disabling Blending") << std::endl;
+    }
+}
+
+void GameEngine::ProcessPendingComponents() {
+    if (pendingComponents.empty())
+        return;
+    // Swap the batch out first: an Init() that attaches further components queues them for
+    // the next frame instead of growing the list being walked.
+    std::vector<Component*> batch;
+    batch.swap(pendingComponents);
+    for (Component* component : batch)
+        component->WireUp();
+    for (Component* component : batch)
+        component->Init();
+}
+
+void GameEngine::StepPhysics() {
+    if (frameMs == 0 || !scene)
+        return;
+    const float seconds = static_cast<float>(frameMs) * physicsTimeScale;
+    int substeps = static_cast<int>(std::ceil(seconds / kMaxSubstepSeconds));
+    substeps = substeps < 1 ? 1 : (substeps > kMaxSubsteps ? kMaxSubsteps : substeps);
+    const float substepSeconds = seconds / static_cast<float>(substeps);
+    for (int i = 0; i < substeps; ++i) {
+        for (PhysicsStepListener* listener : physicsStepListeners)
+            listener->BeforeSubstep(i, substeps);
+        scene->stepSimulation(substepSeconds, 0);
+    }
+
+    // Write back the bodies this step moved: awake dynamic bodies that belong to a RigidBody.
+    // Sleeping bodies did not move and are skipped; the player's body has no user pointer.
+    btCollisionObjectArray& objects = scene->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(objects[i]);
+        if (!body || body->isStaticOrKinematicObject() || !body->isActive())
+            continue;
+        if (auto* owner = static_cast<RigidBody*>(body->getUserPointer()))
+            owner->WritePoseToEntity();
+    }
+}
+
+} // namespace Engine

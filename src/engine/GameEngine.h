@@ -1,0 +1,112 @@
+#pragma once
+// GameEngine: owns everything that is not scene content: the window and GL context, the
+// physics world, the root entity, the four passes, this frame's input state, the debug
+// settings of the function keys, and the frame loop. main() builds the scene under
+// rootEntity and calls Run(); components reach the engine through their entity.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btConstraintSolver;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+
+namespace Engine {
+
+class Camera;
+class Component;
+class DepthPass;
+class Entity;
+class Pass;
+class PhysicsStepListener;
+class RenderPass;
+
+// The key tables cover the first 322 SDL scancodes; anything above is ignored.
+constexpr int kKeyTableSize = 322;
+
+class GameEngine {
+public:
+    std::string title;
+    SDL_Window* window = nullptr;
+    SDL_GLContext glContext = nullptr;
+    uint32_t lastTicks = 0; // SDL ticks at the start of the previous frame
+    int frameMs = 0;        // ms between the starts of the previous and the current frame
+    bool quitRequested = false;
+
+    Entity* rootEntity = nullptr;  // owned; its Transformation stays identity
+    Camera* activeCamera = nullptr; // the main camera; a rendering camera swaps itself in (not owned)
+    int width = 0, height = 0;     // window size, pixels
+    bool fullscreen = false;
+
+    int mouseDeltaX = 0, mouseDeltaY = 0; // relative motion of this frame's last motion event
+    bool keyHeld[kKeyTableSize] = {};     // by SDL scancode: down right now
+    bool keyPressed[kKeyTableSize] = {};  // by SDL scancode: went down; cleared by its consumer
+    std::vector<Component*> pendingComponents; // attached while running; wired and inited next frame
+
+    Pass* logicPass = nullptr;       // game operations (owned)
+    Pass* cameraPass = nullptr;      // one render operation per camera (owned)
+    DepthPass* depthPass = nullptr;  // shadow maps (owned)
+    RenderPass* renderPass = nullptr; // scene drawing (owned)
+
+    // Physics world (Bullet), created by Init(), released by Shutdown().
+    btDefaultCollisionConfiguration* collisionConfiguration = nullptr;
+    btCollisionDispatcher* dispatcher = nullptr;
+    btBroadphaseInterface* broadphase = nullptr;
+    btConstraintSolver* solver = nullptr;
+    btDiscreteDynamicsWorld* scene = nullptr;
+    std::vector<PhysicsStepListener*> physicsStepListeners; // (not owned)
+    // Simulated seconds per elapsed millisecond: the float just above 1/300, so the world
+    // runs 3⅓ times faster than the clock (the island's units are large).
+    float physicsTimeScale = 0.0f;
+
+    bool running = false; // the frame loop has started: new components go to pendingComponents
+
+    // Debug settings of the function keys.
+    bool showFps = false;
+    bool wireframe = false;
+    bool blending = true;
+    bool linearSampling = true;
+    int mipmapLevel = 0; // 0..4, see the material binding
+    bool godMode = false;
+    bool helicopterCalled = false;
+    bool frustumCulling = true;
+    // While set, every material binding re-applies the texture filters. F4/F5 set them (and
+    // bump the generation) instead of toggling, so the second press applies as well as the
+    // first; a texture re-applies only when its recorded generation is older, so each texture
+    // gets the new filter once per press and mipmaps are not re-generated on every draw.
+    bool applySampling = false;
+    bool applyMipmap = false;
+    uint32_t samplingGeneration = 0;
+    uint32_t mipmapGeneration = 0;
+
+    GameEngine(int width, int height, bool fullscreen, std::string title);
+    virtual ~GameEngine();
+
+    GameEngine(const GameEngine&) = delete;
+    GameEngine& operator=(const GameEngine&) = delete;
+
+    virtual void Init();
+    virtual void Shutdown();
+    virtual void Render();
+
+    void Run();
+    // One frame of the loop; returns false when the loop must end before this frame.
+    bool RunFrame();
+    void StepPhysics();
+    std::string GetTitle() const { return title; }
+
+    // Event and function-key handling, exposed so tests can drive the engine without a window.
+    void HandleEvent(const SDL_Event& event);
+    void HandleFunctionKeys();
+    void ProcessPendingComponents();
+
+    bool IsHeld(SDL_Scancode key) const { return key < kKeyTableSize && keyHeld[key]; }
+    bool WasPressed(SDL_Scancode key) const { return key < kKeyTableSize && keyPressed[key]; }
+};
+
+} // namespace Engine

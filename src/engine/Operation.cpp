@@ -1,0 +1,11 @@
+#include "engine/Operation.h"
+
+#include <cassert>
+
+namespace Engine {
+
+Operation::Operation(Component* component) : component(component) {
+    assert(component != nullptr);
+}
+
+} // namespace Engine

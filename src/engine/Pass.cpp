@@ -1,0 +1,32 @@
+#include "engine/Pass.h"
+
+#include <algorithm>
+
+#include "engine/Operation.h"
+
+namespace Engine {
+
+Pass::Pass(GameEngine* engine) : engine(engine) {}
+
+Pass::~Pass() {
+    for (Operation* operation : operations)
+        delete operation;
+}
+
+void Pass::AddOperation(Operation* operation) {
+    operations.push_back(operation);
+    operation->pass = this;
+    // Order values are read now and never again: the camera pass relies on the active camera
+    // being the main camera at registration time.
+    std::sort(operations.begin(), operations.end(),
+              [](Operation* a, Operation* b) { return a->GetOrder() < b->GetOrder(); });
+}
+
+void Pass::Run() {
+    Begin();
+    for (Operation* operation : operations)
+        operation->Execute();
+    End();
+}
+
+} // namespace Engine

@@ -1,0 +1,36 @@
+#pragma once
+// Pass: an ordered list of operations that run together: the logic pass, the camera pass,
+// the scene render pass and the shadow depth pass. Owns its operations.
+
+#include <vector>
+
+namespace Engine {
+
+class GameEngine;
+class Operation;
+
+class Pass {
+public:
+    std::vector<Operation*> operations; // sorted by GetOrder(), ascending (owned)
+    GameEngine* engine = nullptr;       // (not owned)
+
+    explicit Pass(GameEngine* engine);
+    virtual ~Pass();
+
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+
+    virtual void Begin() {}
+    virtual void End() {}
+    // Creates the pass's GL resources; called once after the GL context exists.
+    virtual void Init() {}
+    // Frees the pass's GL resources while the context still exists; called by Shutdown().
+    virtual void Release() {}
+
+    // Takes ownership and re-sorts the whole list by the operations' current order values.
+    void AddOperation(Operation* operation);
+    // Begin(), every operation in list order, End().
+    void Run();
+};
+
+} // namespace Engine

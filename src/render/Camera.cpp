@@ -1,0 +1,218 @@
+#include "render/Camera.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/Entity.h"
+#include "engine/FatalError.h"
+#include "engine/GameEngine.h"
+#include "engine/Pass.h"
+#include "engine/Transformation.h"
+#include "render/RenderPass.h"
+
+namespace Engine {
+
+namespace {
+void CheckFramebufferComplete() {
+    if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        FatalError("Incomplete Framebuffer");
+}
+
+// A plane through three points, its normal facing the side from which P, Q, R run clockwise.
+FrustumPlane PlaneFromPoints(const glm::vec3& p, const glm::vec3& q, const glm::vec3& r) {
+    FrustumPlane plane;
+    plane.normal = glm::normalize(glm::cross(r - q, p - q));
+    plane.point = q;
+    plane.d = -glm::dot(plane.normal, plane.point);
+    return plane;
+}
+} // namespace
+
+Camera::Camera(float fov, float nearPlane, float farPlane, int width, int height)
+    : width(width), height(height), fov(fov), nearPlane(nearPlane), farPlane(farPlane) {
+    aspect = static_cast<float>(width) / static_cast<float>(height);
+    projection = glm::perspective(glm::radians(fov), aspect, nearPlane, farPlane);
+    const float t = std::tan(glm::radians(fov) / 2.0f);
+    nearHalfHeight = t * nearPlane;
+    nearHalfWidth = nearHalfHeight * aspect;
+    farHalfHeight = t * farPlane;
+    farHalfWidth = farHalfHeight * aspect;
+}
+
+void Camera::Init() {
+    if (!active)
+        return;
+    GameEngine* engine = entity->engine;
+    if (!drawPass)
+        drawPass = engine->renderPass;
+    CreateTarget();
+    if (providesReflection)
+        engine->renderPass->reflectionTexture = GetTextureId();
+    if (providesRefraction)
+        engine->renderPass->refractionTexture = GetTextureId();
+    engine->cameraPass->AddOperation(new CameraRenderOperation(this));
+}
+
+void Camera::CreateTarget() {
+    switch (mode) {
+    case kModeColourWithDepthBuffer:
+    case kModeColourWithDepthTexture:
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glDrawBuffer(GL_COLOR_ATTACHMENT0);
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture, 0);
+        if (mode == kModeColourWithDepthBuffer) {
+            glGenRenderbuffers(1, &depthRenderbuffer);
+            glBindRenderbuffer(GL_RENDERBUFFER, depthRenderbuffer);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderbuffer);
+        } else {
+            glGenTextures(1, &depthTexture);
+            glBindTexture(GL_TEXTURE_2D, depthTexture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32, width, height, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                         nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, depthTexture, 0);
+        }
+        CheckFramebufferComplete();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        break;
+    case kModeShadowMap: {
+        glGenFramebuffers(1, &framebuffer);
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, width, height, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        // Depth 1.0 outside the map: whatever the light's map does not cover is lit.
+        const float border[] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        glDrawBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        break;
+    }
+    case kModeWindow:
+        break;
+    default:
+        FatalError("Unknown mode");
+    }
+}
+
+void Camera::ReleaseTarget() {
+    if (framebuffer != 0)
+        glDeleteFramebuffers(1, &framebuffer);
+    if (texture != 0)
+        glDeleteTextures(1, &texture);
+    if (depthTexture != kNoObject)
+        glDeleteTextures(1, &depthTexture);
+    if (depthRenderbuffer != kNoObject)
+        glDeleteRenderbuffers(1, &depthRenderbuffer);
+    framebuffer = texture = 0;
+    depthTexture = depthRenderbuffer = kNoObject;
+}
+
+void Camera::LookAt(const glm::vec3& point) {
+    target = point;
+    frustumDirty = true;
+    OnTransformationChanged();
+}
+
+glm::vec3 Camera::EyePosition() const { return entity->transformation->WorldPosition(); }
+
+void Camera::UpdateView() {
+    view = glm::lookAt(EyePosition(), target, up);
+    frustumDirty = true;
+    viewDirty = false;
+}
+
+void Camera::UpdateFrustum() {
+    const glm::vec3 eye = EyePosition();
+    const glm::vec3 z = glm::normalize(eye - target);
+    const glm::vec3 x = glm::normalize(glm::cross(up, z));
+    const glm::vec3 y = glm::cross(z, x);
+
+    const glm::vec3 nc = eye - z * nearPlane;
+    const glm::vec3 fc = eye - z * farPlane;
+    const glm::vec3 ntl = nc + y * nearHalfHeight - x * nearHalfWidth;
+    const glm::vec3 ntr = nc + y * nearHalfHeight + x * nearHalfWidth;
+    const glm::vec3 nbl = nc - y * nearHalfHeight - x * nearHalfWidth;
+    const glm::vec3 nbr = nc - y * nearHalfHeight + x * nearHalfWidth;
+    const glm::vec3 ftl = fc + y * farHalfHeight - x * farHalfWidth;
+    const glm::vec3 ftr = fc + y * farHalfHeight + x * farHalfWidth;
+    const glm::vec3 fbl = fc - y * farHalfHeight - x * farHalfWidth;
+    const glm::vec3 fbr = fc - y * farHalfHeight + x * farHalfWidth;
+
+    frustumPlanes[kTop] = PlaneFromPoints(ntr, ntl, ftl);
+    frustumPlanes[kBottom] = PlaneFromPoints(nbl, nbr, fbr);
+    frustumPlanes[kLeft] = PlaneFromPoints(ntl, nbl, fbl);
+    frustumPlanes[kRight] = PlaneFromPoints(nbr, ntr, fbr);
+    frustumPlanes[kNear] = PlaneFromPoints(ntl, ntr, nbr);
+    frustumPlanes[kFar] = PlaneFromPoints(ftr, ftl, fbl);
+    frustumDirty = false;
+}
+
+int Camera::BoxInFrustum(const BoundingBox& box) const {
+    int result = kInside;
+    for (const FrustumPlane& plane : frustumPlanes) {
+        // The corner farthest along the normal decides "outside"; the nearest one "crossing".
+        glm::vec3 positive = box.corner, negative = box.corner;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (plane.normal[axis] > 0.0f)
+                positive[axis] += box.size[axis];
+            if (plane.normal[axis] < 0.0f)
+                negative[axis] += box.size[axis];
+        }
+        if (plane.Distance(positive) < 0.0f)
+            return kOutside;
+        if (plane.Distance(negative) < 0.0f)
+            result = kIntersecting;
+    }
+    return result;
+}
+
+bool Camera::PointInFrustum(const glm::vec3& point) const {
+    for (const FrustumPlane& plane : frustumPlanes)
+        if (plane.Distance(point) < 0.0f)
+            return false;
+    return true;
+}
+
+void CameraRenderOperation::Execute() {
+    Camera* camera = static_cast<Camera*>(component);
+    GameEngine* engine = camera->entity->engine;
+    if (camera->viewDirty)
+        camera->UpdateView();
+    Camera* previous = engine->activeCamera;
+    engine->activeCamera = camera;
+    if (camera->frustumDirty)
+        camera->UpdateFrustum();
+    if (camera->framebuffer != 0) {
+        // The target texture may still be bound on the current unit from the last frame's
+        // sampling; unbind it before rendering into it.
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, camera->framebuffer);
+    }
+    glViewport(0, 0, camera->width, camera->height);
+    camera->drawPass->Run();
+    if (camera->framebuffer != 0)
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    engine->activeCamera = previous;
+}
+
+int CameraRenderOperation::GetOrder() {
+    Camera* camera = static_cast<Camera*>(component);
+    return camera->entity->engine->activeCamera == camera ? -1000 : 0;
+}
+
+} // namespace Engine

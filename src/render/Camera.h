@@ -1,0 +1,92 @@
+#pragma once
+// Camera: renders one view of the scene into its target (the window, a colour texture or a
+// shadow map) by running its pass as the engine's active camera. Keeps its frustum planes for
+// culling. Owned by its entity; its CameraRenderOperation is owned by the camera pass.
+
+#include <GL/glew.h>
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+#include "engine/Operation.h"
+#include "render/BoundingBox.h"
+#include "render/TextureRenderable.h"
+
+namespace Engine {
+
+class Pass;
+
+class Camera : public Component, public TextureRenderable {
+public:
+    // Render targets (`mode`).
+    static constexpr int kModeColourWithDepthBuffer = 1;  // colour texture + depth renderbuffer
+    static constexpr int kModeColourWithDepthTexture = 2; // colour texture + 32-bit depth texture
+    static constexpr int kModeShadowMap = 3;              // depth texture only
+    static constexpr int kModeWindow = 4;                 // the default framebuffer
+    static constexpr GLuint kNoObject = 0xFFFFFFFFu;
+
+    enum FrustumSide { kTop, kBottom, kLeft, kRight, kNear, kFar };
+    // BoxInFrustum results.
+    static constexpr int kOutside = 0, kIntersecting = 1, kInside = 2;
+
+    int width;                 // target size, pixels; also the viewport
+    int height;
+    bool frustumDirty = true;  // planes must be recomputed before the next use
+    bool active = true;        // an inactive camera never renders and creates no GL object
+    glm::mat4 projection;
+    glm::mat4 hudProjection{1.0f}; // projection of screen sprites (pixel units for the main camera)
+    glm::vec3 target{0.0f};        // world point looked at
+    glm::vec3 up{0.0f, 1.0f, 0.0f};
+    GLuint framebuffer = 0;        // 0: the window
+    GLuint texture = 0;            // colour texture (modes 1, 2) or depth texture (mode 3)
+    GLuint depthTexture = kNoObject;
+    GLuint depthRenderbuffer = kNoObject;
+    bool drawHud = true;           // draws screen sprites
+    int mode = kModeWindow;
+    Pass* drawPass = nullptr;      // null: the engine's renderPass, filled in by Init() (not owned)
+    float fov;                     // vertical field of view, degrees
+    float nearPlane;
+    float farPlane;
+    float aspect;
+    FrustumPlane frustumPlanes[6]; // top, bottom, left, right, near, far
+    float nearHalfHeight, nearHalfWidth, farHalfHeight, farHalfWidth;
+    glm::vec4 clippingPlane{0.0f}; // world plane; a·x + b·y + c·z + d < 0 is cut away
+    bool enableClipping = false;
+    bool providesReflection = false;
+    bool providesRefraction = false;
+    bool viewDirty = false;
+    glm::mat4 view{1.0f};
+
+    Camera(float fov, float nearPlane, float farPlane, int width, int height);
+
+    void OnTransformationChanged() override { viewDirty = true; }
+    void Init() override;
+
+    GLuint GetTextureId() override { return texture; }
+    int GetWidth() override { return width; }
+    int GetHeight() override { return height; }
+    void Prepare() override {}
+
+    // Steering: aim at `point`, and have the view and frustum rebuilt on next use.
+    void LookAt(const glm::vec3& point);
+    glm::vec3 EyePosition() const;
+    void UpdateView();
+    void UpdateFrustum();
+    int BoxInFrustum(const BoundingBox& box) const;
+    bool PointInFrustum(const glm::vec3& point) const;
+
+    // Deletes the render target's GL objects (needs the context).
+    void ReleaseTarget();
+
+private:
+    void CreateTarget();
+};
+
+class CameraRenderOperation : public Operation {
+public:
+    explicit CameraRenderOperation(Camera* camera) : Operation(camera) {}
+    void Execute() override;
+    // The active camera at registration time (the main camera) renders first.
+    int GetOrder() override;
+};
+
+} // namespace Engine

@@ -1,0 +1,101 @@
+#include "render/ShaderProgram.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "engine/FatalError.h"
+
+namespace Engine {
+
+namespace {
+// A missing shader has its own message, but ends the way every fatal error does, so tests can
+// intercept it with the same handler.
+[[noreturn]] void MissingSource(const std::string& path) {
+    std::printf("Impossible to open %s. Are you in the right directory?\n", path.c_str());
+    std::fflush(stdout);
+    FatalExit("Impossible to open " + path);
+}
+
+void PrintLog(GLuint object, bool isProgram) {
+    GLint length = 0;
+    if (isProgram)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 0)
+        return;
+    std::vector<char> log(static_cast<size_t>(length) + 1, '\0');
+    if (isProgram)
+        glGetProgramInfoLog(object, length, nullptr, log.data());
+    else
+        glGetShaderInfoLog(object, length, nullptr, log.data());
+    std::printf("%s\n", log.data());
+}
+
+void Compile(GLuint shader, const std::string& path, const std::string& text) {
+    std::printf("Compiling shader : %s\n", path.c_str());
+    const char* source = text.c_str();
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint status = GL_FALSE;
+    // The status is not acted on: a broken shader shows in the printed log and draws nothing.
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    PrintLog(shader, false);
+}
+} // namespace
+
+ShaderProgram::ShaderProgram(std::string vertexPath, std::string fragmentPath)
+    : vertexPath(std::move(vertexPath)), fragmentPath(std::move(fragmentPath)) {}
+
+bool ShaderProgram::ReadSource(const std::string& path, std::string& text) {
+    std::ifstream file(path);
+    if (!file.is_open())
+        return false;
+    text.clear();
+    std::string line;
+    while (std::getline(file, line)) {
+        text += '\n';
+        text += line;
+    }
+    return true;
+}
+
+void ShaderProgram::Load() {
+    GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
+    GLuint fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
+
+    std::string vertexText, fragmentText;
+    if (!ReadSource(vertexPath, vertexText))
+        MissingSource(vertexPath);
+    if (!ReadSource(fragmentPath, fragmentText))
+        MissingSource(fragmentPath);
+
+    Compile(vertexShader, vertexPath, vertexText);
+    Compile(fragmentShader, fragmentPath, fragmentText);
+
+    std::printf("Linking program\n");
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glLinkProgram(program);
+    GLint status = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &status);
+    PrintLog(program, true);
+    std::fflush(stdout);
+
+    glDetachShader(program, vertexShader);
+    glDetachShader(program, fragmentShader);
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+    programId = program;
+}
+
+void ShaderProgram::Release() {
+    if (programId != 0)
+        glDeleteProgram(programId);
+    programId = 0;
+}
+
+} // namespace Engine

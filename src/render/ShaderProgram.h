@@ -1,0 +1,30 @@
+#pragma once
+// ShaderProgram: one GLSL program built from a vertex and a fragment source file that lie
+// in the working directory. Owned by the pass that uses it.
+
+#include <GL/glew.h>
+
+#include <string>
+
+namespace Engine {
+
+class ShaderProgram {
+public:
+    GLuint programId = 0; // 0 until Load(); the linked program afterwards (even if linking failed)
+    std::string vertexPath;
+    std::string fragmentPath;
+
+    ShaderProgram(std::string vertexPath, std::string fragmentPath);
+
+    // Reads, compiles and links, printing the compile and link logs. A missing source file is
+    // fatal; a compile or link error is not: the pass then simply draws nothing.
+    void Load();
+    // Deletes the GL program; needs the context that created it.
+    void Release();
+
+    // A source file as handed to GL: every line preceded by a newline, no trailing one.
+    // Returns false if the file cannot be opened.
+    static bool ReadSource(const std::string& path, std::string& text);
+};
+
+} // namespace Engine

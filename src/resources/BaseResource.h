@@ -1,0 +1,40 @@
+#pragma once
+// BaseResource: anything loaded from disk or built for the GPU (textures, models, terrain,
+// sprites). Load-once convention: a user that needs the data checks `loaded`, sets it, and
+// then calls Load(); Load() itself never touches the flag, so a direct call reloads.
+//
+// Resources are shared by raw pointer and live for the whole run. Every resource is recorded
+// in one registry so that shutdown can release them all while the GL context still exists.
+
+#include <string>
+
+namespace Engine {
+
+class BaseResource {
+public:
+    std::string name;    // for file-backed resources, the path relative to the working directory
+    bool loaded = false; // set by whoever triggers Load(), before it runs
+
+    explicit BaseResource(std::string name);
+    virtual ~BaseResource();
+
+    BaseResource(const BaseResource&) = delete;
+    BaseResource& operator=(const BaseResource&) = delete;
+
+    virtual void Load() = 0;
+
+    // The load-once convention in one call.
+    void EnsureLoaded() {
+        if (!loaded) {
+            loaded = true;
+            Load();
+        }
+    }
+
+    // Deletes every resource still alive, newest first (a model's textures outlive its meshes'
+    // users). Called by the engine's shutdown with the GL context current.
+    static void ReleaseAll();
+    static int LiveCount();
+};
+
+} // namespace Engine
