@@ -1,0 +1,59 @@
+#pragma once
+// TextureResource: the game's image, for the GPU (bound through TextureRenderable) and for the
+// CPU (height maps, object map, splat layers, physics tiles read its pixel bytes directly).
+// Either decoded from a file on Load(), or wrapped around a pixel buffer built in memory.
+//
+// CPU addressing shared by every reader: sample (a, b), a < width, b < height, lies at byte
+// bytesPerPixel × (a × height + b) from the first pixel; the row pitch is never used.
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "render/TextureRenderable.h"
+#include "resources/BaseResource.h"
+
+namespace Engine {
+
+class TextureResource : public BaseResource, public TextureRenderable {
+public:
+    SDL_Surface* surface = nullptr; // decoded (file) or wrapped (memory) image
+    GLuint textureId = 0;           // 0 until Load() uploads
+    bool createGLTexture;
+    // Filter generations last applied to this texture by the material binding (see GameEngine).
+    uint32_t appliedSamplingGeneration = 0;
+    uint32_t appliedMipmapGeneration = 0;
+
+    // A file-backed texture; nothing is read until Load().
+    TextureResource(std::string fileName, bool createGLTexture);
+    // An in-memory texture over `pixels` (3 or 4 bytes per pixel, red first). Takes ownership
+    // of the buffer, which must come from new uint8_t[].
+    TextureResource(uint8_t* pixels, int width, int height, std::string name, int bytesPerPixel,
+                    bool createGLTexture);
+    ~TextureResource() override;
+
+    void Load() override;
+
+    GLuint GetTextureId() override { return textureId; }
+    int GetWidth() override { return surface->w; }
+    int GetHeight() override { return surface->h; }
+    void Prepare() override { Load(); }
+
+    int BytesPerPixel() const { return surface->format->BytesPerPixel; }
+    const uint8_t* Pixels() const { return static_cast<const uint8_t*>(surface->pixels); }
+    // First byte of sample (a, b) in the shared addressing.
+    const uint8_t* Sample(int a, int b) const {
+        return Pixels() + static_cast<size_t>(BytesPerPixel()) * (static_cast<size_t>(a) * surface->h + b);
+    }
+
+    // A copy of the block of samples (x … x+width-1, y … y+height-1) as a new in-memory texture
+    // without GL texture; the block must lie inside the image.
+    TextureResource* Crop(int x, int y, int width, int height);
+
+private:
+    uint8_t* ownedPixels = nullptr; // the wrapped buffer of an in-memory texture
+};
+
+} // namespace Engine

@@ -1,0 +1,40 @@
+// The engine starts a real GL 3.3 core context and links both materials from the working directory.
+
+#include "GlTestSupport.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "render/DepthPass.h"
+#include "render/RenderPass.h"
+#include "render/ShaderProgram.h"
+
+using GlTest::EngineTest;
+
+TEST_F(EngineTest, InitCreatesACoreContextTheWorldAndLinksBothMaterials) {
+    GLint major = 0, minor = 0, profile = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+    EXPECT_GE(major * 10 + minor, 33);
+    EXPECT_TRUE(profile & GL_CONTEXT_CORE_PROFILE_BIT);
+
+    for (GLuint program : {engine->renderPass->program->programId, engine->depthPass->program->programId}) {
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        EXPECT_EQ(linked, GL_TRUE);
+    }
+    EXPECT_NE(engine->depthPass->mvpLocation, -1);
+    EXPECT_NE(engine->renderPass->modelLocation, -1);
+
+    ASSERT_NE(engine->scene, nullptr);
+    EXPECT_FLOAT_EQ(engine->scene->getGravity().y(), -9.81f);
+    EXPECT_FLOAT_EQ(engine->physicsTimeScale, 0.0033333336f);
+}
+
+TEST_F(EngineTest, AnEmptySceneRunsFramesAndShutsDownCleanly) {
+    StartScene();
+    Frames(3);
+    engine->Shutdown();
+    EXPECT_EQ(engine->scene, nullptr);
+    EXPECT_EQ(engine->glContext, nullptr);
+}

@@ -1,0 +1,111 @@
+#include "GlTestSupport.h"
+
+#include <SDL_image.h>
+#include <dlfcn.h>
+
+#include <filesystem>
+
+#include "engine/Entity.h"
+#include "engine/FatalError.h"
+#include "engine/Pass.h"
+
+namespace GlTest {
+
+ThrowOnFatal::ThrowOnFatal() {
+    Engine::SetFatalErrorHandler([](const std::string& message) { throw FatalErrorThrown(message); });
+}
+ThrowOnFatal::~ThrowOnFatal() { Engine::SetFatalErrorHandler(nullptr); }
+
+void EngineTest::SetUp() {
+    engine = new Engine::GameEngine(width, height, false, "Kestrova GL test");
+    engine->Init();
+}
+
+void EngineTest::TearDown() {
+    if (engine->glContext)
+        engine->Shutdown();
+    delete engine;
+    engine = nullptr;
+}
+
+void EngineTest::StartScene() {
+    engine->rootEntity->WireUpAll();
+    engine->rootEntity->InitAll();
+    engine->running = true;
+}
+
+void EngineTest::Frame(int frameMs) {
+    engine->frameMs = frameMs;
+    engine->mouseDeltaX = engine->mouseDeltaY = 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    engine->HandleFunctionKeys();
+    engine->ProcessPendingComponents();
+    engine->StepPhysics();
+    engine->logicPass->Run();
+    engine->Render();
+    engine->keyPressed[SDL_SCANCODE_E] = false;
+}
+
+void EngineTest::Frames(int count, int frameMs) {
+    for (int i = 0; i < count; ++i)
+        Frame(frameMs);
+}
+
+std::vector<uint8_t> ReadWindowPixels(int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glFinish();
+    // The frame was swapped to the front; the front buffer holds what the player sees.
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadBuffer(GL_BACK);
+    return pixels;
+}
+
+std::string SaveArtefact(const std::string& name, const std::vector<uint8_t>& rgba, int width, int height) {
+    const std::filesystem::path folder = std::filesystem::current_path() / "test-artefacts";
+    std::filesystem::create_directories(folder);
+    // Flip to top row first for the image file.
+    std::vector<uint8_t> flipped(rgba.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&rgba[static_cast<size_t>(height - 1 - y) * row], row, &flipped[static_cast<size_t>(y) * row]);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(flipped.data(), width, height, 32,
+                                                              static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
+    const std::string path = (folder / (name + ".png")).string();
+    IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    return path;
+}
+
+double Brightness(const std::vector<uint8_t>& rgba, int width, int height, int x, int y, int radius) {
+    double sum = 0.0;
+    int count = 0;
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int px = x + dx, py = height - 1 - (y + dy);
+            if (px < 0 || px >= width || py < 0 || py >= height)
+                continue;
+            const uint8_t* p = &rgba[(static_cast<size_t>(py) * width + px) * 4];
+            sum += (p[0] + p[1] + p[2]) / 3.0;
+            ++count;
+        }
+    }
+    return count ? sum / count : 0.0;
+}
+
+} // namespace GlTest
+
+// Keep Mesa's software driver loaded until the process ends, so that LeakSanitizer can name
+// the driver's own small leaks (and the suppression file can match them) instead of showing
+// an "<unknown module>" after the driver was unloaded.
+__attribute__((constructor)) static void KeepGlDriverLoaded() {
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
