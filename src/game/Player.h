@@ -1,0 +1,47 @@
+#pragma once
+// Player: the state of one game: intro, won or lost, logs delivered, the log being carried and
+// the blood level that grows while helicopters watch. Its operation shows the intro, win and
+// lost screens, decides the end of the game and hands the blood level to the scene pass.
+
+#include "engine/Component.h"
+#include "engine/Operation.h"
+
+namespace Engine {
+class Entity;
+}
+
+namespace Game {
+
+class CameraMovement;
+class WoodInteraction;
+
+class Player : public Engine::Component {
+public:
+    double bloodLevel = 0.0; // kept within [0, 0.75]; above 0.2 the game is lost
+    bool lost = false;
+    bool lostScreenShown = false;
+    bool won = false;
+    bool wonScreenShown = false;
+    bool introShown = false;
+    bool introActive = true;
+    int woodDelivered = 0;
+    CameraMovement* cameraMovement = nullptr; // the entity's movement, found at wire-up (not owned)
+    WoodInteraction* carriedWood = nullptr;   // the log being carried, or null (not owned)
+    Engine::Entity* introEntity = nullptr;    // shows the intro screen (not owned)
+
+    void WireUp() override;
+    void Init() override;
+
+    // While Return is held: the intro ends and its screen moves off by 10000 pixels per call.
+    void DismissIntro();
+    // A flying helicopter sees the player this frame.
+    void OnSpotted();
+};
+
+class PlayerOperation : public Engine::Operation {
+public:
+    explicit PlayerOperation(Player* player) : Operation(player) {}
+    void Execute() override;
+};
+
+} // namespace Game

@@ -1,0 +1,49 @@
+#pragma once
+// Model: puts a renderable resource (imported model, terrain, sprite) into the scene at its
+// entity's transformation. Init() registers one draw per mesh with the scene pass and, when
+// the resource casts shadows, one with the depth pass. Keeps one world box per mesh for culling.
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Operation.h"
+#include "render/BoundingBox.h"
+
+namespace Engine {
+
+struct Mesh;
+class RenderableResource;
+
+class Model : public Component {
+public:
+    bool isSkybox;                     // every mesh of the resource is drawn as sky box
+    RenderableResource* resource;      // what is drawn; never null (not owned, shared)
+    std::vector<BoundingBox> worldBoxes; // one per mesh, world space; empty until Init()
+    bool cullable;                     // meshes are tested against the rendering camera's frustum
+    float alpha = 1.0f;                // not 1: additive blending and no shadow
+
+    Model(RenderableResource* resource, bool isSkybox, bool cullable);
+
+    void OnTransformationChanged() override;
+    void Init() override;
+};
+
+class MeshRenderOperation : public Operation {
+public:
+    Mesh* mesh;    // (not owned)
+    int meshIndex; // index into the resource's meshes and the model's worldBoxes
+
+    MeshRenderOperation(Model* model, Mesh* mesh, int meshIndex);
+    void Execute() override;
+};
+
+class DepthRenderOperation : public Operation {
+public:
+    Mesh* mesh;    // (not owned)
+    int meshIndex;
+
+    DepthRenderOperation(Model* model, Mesh* mesh, int meshIndex);
+    void Execute() override;
+};
+
+} // namespace Engine

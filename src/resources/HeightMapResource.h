@@ -1,0 +1,42 @@
+#pragma once
+// HeightMapResource: a terrain built from a height-map image: one triangle-strip mesh with a
+// vertex per sample and smooth normals, and a splat texture painted from layer images by
+// height, cached beside the height map. Also answers ground-height queries in world units.
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+#include "resources/RenderableResource.h"
+
+namespace Engine {
+
+class TextureResource;
+
+struct TextureLayer {
+    TextureResource* texture; // 3 bytes per pixel (not owned)
+    float minHeight;          // normalised: byte 0 is 0, byte 255 is 1
+    float maxHeight;
+};
+
+class HeightMapResource : public RenderableResource {
+public:
+    TextureResource* heightMap;        // (not owned)
+    Mesh* mesh = nullptr;              // the terrain mesh; also meshes[0] after Load() (owned)
+    std::vector<TextureLayer> layers;  // priority and blending order
+    glm::vec3 size;                    // world x extent, height of byte 255, world z extent
+    const uint8_t* pixels = nullptr;   // the height map's pixel bytes (not owned)
+    int splatWidth;                    // texels
+    int splatHeight;
+
+    HeightMapResource(TextureResource* heightMap, const glm::vec3& size, int splatWidth, int splatHeight);
+    ~HeightMapResource() override;
+
+    void AddTexture(TextureResource* texture, double minHeight, double maxHeight);
+    void Load() override;
+    // World height at integer world coordinates; -1 outside the terrain (upper bounds exclusive).
+    double GetHeightAt(int x, int z) const;
+};
+
+} // namespace Engine
