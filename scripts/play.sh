@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Kestrova (optimised) and starts it in the ready working directory build/run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKESTROVA_TESTS=OFF -DKESTROVA_BENCH=OFF >/dev/null
+cmake --build build -j"$(nproc)"
+cd build/run
+exec ../kestrova

@@ -1,0 +1,287 @@
+#include "GameProcess.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace E2E {
+
+namespace {
+using namespace std::chrono_literals;
+
+// Runs a program with arguments and extra environment, waits, returns its exit status; its
+// standard output is captured when `output` is given.
+int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, std::string* output) {
+    int pipeFds[2] = {-1, -1};
+    if (output && pipe(pipeFds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        for (const std::string& assignment : env)
+            putenv(const_cast<char*>(assignment.c_str()));
+        if (output) {
+            dup2(pipeFds[1], STDOUT_FILENO);
+            close(pipeFds[0]);
+            close(pipeFds[1]);
+        }
+        std::vector<char*> argv;
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    if (output) {
+        close(pipeFds[1]);
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+            output->append(buffer, static_cast<size_t>(n));
+        close(pipeFds[0]);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Trim(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+} // namespace
+
+XServer::XServer() {
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
+    pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        // -r: no key auto-repeat, so a held key produces exactly one press.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-r",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    // Xvfb writes the display number it chose once it accepts connections.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (number.empty())
+        throw std::runtime_error("Xvfb did not start");
+    display = ":" + number;
+}
+
+XServer::~XServer() {
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+WorkDir::WorkDir() {
+    std::string pattern = (fs::temp_directory_path() / "kestrova-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path = pattern;
+}
+
+WorkDir::~WorkDir() {
+    std::error_code ignored;
+    if (!std::getenv("KESTROVA_KEEP_E2E_DIRS"))
+        fs::remove_all(path, ignored);
+}
+
+void WorkDir::Write(const std::string& relative, const std::string& content) {
+    const fs::path file = path / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+}
+
+void WorkDir::CopyFromRunDir(const std::string& relative) {
+    const fs::path source = fs::path(KESTROVA_RUN_DIR) / relative;
+    const fs::path target = path / relative;
+    fs::create_directories(target.parent_path());
+    fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+void WorkDir::WriteConfig(int width, int height, int brightnessTenths, const std::string& fullscreen) {
+    Write("config/vars.txt", std::to_string(width) + "\n" + std::to_string(height) + "\n" +
+                                 std::to_string(brightnessTenths) + "\n" + fullscreen + "\n");
+}
+
+void WorkDir::CopyGameData() {
+    CopyMaterials();
+    CopyFromRunDir("config");
+    CopyFromRunDir("objects");
+    CopyFromRunDir("textures");
+}
+
+GameProcess::GameProcess(const XServer& x, const WorkDir& dir, std::vector<std::string> extraEnv) : x(x) {
+    outputFile = dir.Path() / "game-output.txt";
+    pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.Path().c_str()) != 0)
+            _exit(126);
+        setenv("DISPLAY", x.Display().c_str(), 1);
+        for (std::string& assignment : extraEnv)
+            putenv(assignment.data());
+        // The fatal path reads one character: give it an empty standard input.
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        execl(KESTROVA_BINARY, KESTROVA_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+GameProcess::~GameProcess() {
+    if (Running()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+std::string GameProcess::Output() const {
+    std::ifstream file(outputFile, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+bool GameProcess::Running() {
+    if (pid <= 0 || exitStatus != -1)
+        return false;
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == 0)
+        return true;
+    exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+}
+
+bool GameProcess::WaitForOutput(const std::string& text, std::chrono::seconds timeout, int count) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (Count(Output(), text) >= count)
+            return true;
+        if (!Running())
+            return Count(Output(), text) >= count;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+bool GameProcess::WaitForWindow(std::chrono::seconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline && Running()) {
+        std::string found;
+        if (Xdo({"search", "--onlyvisible", "--name", "^Kestrova$"}, &found) == 0 && !Trim(found).empty()) {
+            windowId = Trim(found);
+            windowId = windowId.substr(0, windowId.find('\n'));
+            // Without a window manager the window has focus once it is mapped; make sure.
+            Xdo({"windowfocus", "--sync", windowId});
+            return true;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+int GameProcess::Xdo(const std::vector<std::string>& args, std::string* output) {
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), args.begin(), args.end());
+    return RunProgram(command, {"DISPLAY=" + x.Display()}, output);
+}
+
+void GameProcess::Tap(const std::string& key) { Xdo({"key", key}); }
+
+void GameProcess::Hold(const std::string& key, std::chrono::milliseconds duration) {
+    KeyDown(key);
+    std::this_thread::sleep_for(duration);
+    KeyUp(key);
+}
+
+void GameProcess::KeyDown(const std::string& key) { Xdo({"keydown", key}); }
+void GameProcess::KeyUp(const std::string& key) { Xdo({"keyup", key}); }
+
+void GameProcess::MouseMoveRelative(int dx, int dy) {
+    // Relative mouse mode reads raw motion, which only relative moves produce.
+    Xdo({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
+}
+
+void GameProcess::CloseWindow() {
+    // What a window manager's close button sends: a WM_DELETE_WINDOW client message.
+    Display* display = XOpenDisplay(x.Display().c_str());
+    if (!display)
+        return;
+    Window window = static_cast<Window>(std::stoul(windowId));
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+bool GameProcess::Screenshot(const fs::path& file) {
+    std::vector<std::string> command{"import", "-window", windowId.empty() ? "root" : windowId, file.string()};
+    return RunProgram(command, {"DISPLAY=" + x.Display()}, nullptr) == 0 && fs::exists(file);
+}
+
+int GameProcess::WaitForExit(std::chrono::seconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!Running())
+            return exitStatus;
+        std::this_thread::sleep_for(50ms);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    exitStatus = -1;
+    pid = -1;
+    return -1;
+}
+
+int Count(const std::string& haystack, const std::string& text) {
+    if (text.empty())
+        return 0;
+    int count = 0;
+    for (size_t at = haystack.find(text); at != std::string::npos; at = haystack.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+Rgb AverageColour(const fs::path& png, int x, int y, int width, int height) {
+    std::string output;
+    const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) +
+                             "+" + std::to_string(y);
+    RunProgram({"convert", png.string(), "-crop", crop, "+repage", "-resize", "1x1!", "-depth", "8", "-format",
+                "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"},
+               {}, &output);
+    Rgb rgb{-1, -1, -1};
+    std::istringstream(output) >> rgb.r >> rgb.g >> rgb.b;
+    return rgb;
+}
+
+} // namespace E2E

@@ -1,0 +1,100 @@
+#pragma once
+// End-to-end harness: runs the real kestrova binary in a temporary working directory on a
+// private Xvfb display and drives it with real X input through xdotool.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace E2E {
+
+namespace fs = std::filesystem;
+
+// A private X server (Xvfb) on a free display number, key auto-repeat off.
+class XServer {
+public:
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    const std::string& Display() const { return display; }
+
+private:
+    pid_t pid = -1;
+    std::string display;
+};
+
+// A fresh temporary working directory, removed again at the end of the test.
+class WorkDir {
+public:
+    WorkDir();
+    ~WorkDir();
+    WorkDir(const WorkDir&) = delete;
+    WorkDir& operator=(const WorkDir&) = delete;
+
+    const fs::path& Path() const { return path; }
+    void Write(const std::string& relative, const std::string& content);
+    // Copies a file or folder of the build's ready working directory (build/run).
+    void CopyFromRunDir(const std::string& relative);
+    // The configuration file; windowed unless told otherwise.
+    void WriteConfig(int width = 640, int height = 480, int brightnessTenths = 10, const std::string& fullscreen = "false");
+    void CopyMaterials() { CopyFromRunDir("materials"); }
+    // Everything the full game reads: config, materials, objects, textures.
+    void CopyGameData();
+
+private:
+    fs::path path;
+};
+
+class GameProcess {
+public:
+    GameProcess(const XServer& x, const WorkDir& dir, std::vector<std::string> extraEnv = {});
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    // Everything the game printed so far (standard output and error).
+    std::string Output() const;
+    // Waits until the output contains `text` at least `count` times; false on timeout or exit.
+    bool WaitForOutput(const std::string& text, std::chrono::seconds timeout, int count = 1);
+    // Waits until the game's window exists and has focus.
+    bool WaitForWindow(std::chrono::seconds timeout);
+
+    // One press and release (xdotool key names: Return, Escape, F1, e, w, space …).
+    void Tap(const std::string& key);
+    // Holds a key long enough for several frames to see it held, then releases it.
+    void Hold(const std::string& key, std::chrono::milliseconds duration);
+    void KeyDown(const std::string& key);
+    void KeyUp(const std::string& key);
+    void MouseMoveRelative(int dx, int dy);
+    // Asks the window manager protocol to close the window (as the title bar's close button).
+    void CloseWindow();
+    // Saves a screenshot of the game's window as PNG.
+    bool Screenshot(const fs::path& file);
+
+    // Waits for the process to end; returns its exit status, or -1 on timeout (then kills it).
+    int WaitForExit(std::chrono::seconds timeout);
+    bool Running();
+
+private:
+    const XServer& x;
+    fs::path outputFile;
+    pid_t pid = -1;
+    int exitStatus = -1;
+    std::string windowId;
+
+    int Xdo(const std::vector<std::string>& args, std::string* output = nullptr);
+};
+
+// Count of non-overlapping occurrences of `text` in `haystack`.
+int Count(const std::string& haystack, const std::string& text);
+// Average RGB of a pixel block of a PNG file, via ImageMagick; {-1,-1,-1} if unreadable.
+struct Rgb {
+    double r, g, b;
+};
+Rgb AverageColour(const fs::path& png, int x, int y, int width, int height);
+
+} // namespace E2E

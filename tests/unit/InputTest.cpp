@@ -1,0 +1,112 @@
+// Keyboard and mouse events into the engine's key tables and mouse deltas.
+
+#include <gtest/gtest.h>
+
+#include "engine/GameEngine.h"
+
+using namespace Engine;
+
+namespace {
+SDL_Event Key(Uint32 type, SDL_Scancode code, bool repeat = false) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.scancode = code;
+    event.key.repeat = repeat ? 1 : 0;
+    return event;
+}
+SDL_Event Motion(int dx, int dy) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.xrel = dx;
+    event.motion.yrel = dy;
+    return event;
+}
+} // namespace
+
+TEST(Input, AKeyDownSetsPressedAndHeldAndItsReleaseClearsOnlyHeld) {
+    GameEngine engine(640, 480, false, "test");
+    engine.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_W));
+    EXPECT_TRUE(engine.keyPressed[SDL_SCANCODE_W]);
+    EXPECT_TRUE(engine.keyHeld[SDL_SCANCODE_W]);
+    engine.HandleEvent(Key(SDL_KEYUP, SDL_SCANCODE_W));
+    EXPECT_FALSE(engine.keyHeld[SDL_SCANCODE_W]);
+    EXPECT_TRUE(engine.keyPressed[SDL_SCANCODE_W]);
+}
+
+TEST(Input, AutoRepeatedEventsAreIgnored) {
+    GameEngine engine(640, 480, false, "test");
+    engine.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_E));
+    engine.keyPressed[SDL_SCANCODE_E] = false; // consumed by a game operation
+    engine.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_E, true));
+    EXPECT_FALSE(engine.keyPressed[SDL_SCANCODE_E]);
+    engine.HandleEvent(Key(SDL_KEYUP, SDL_SCANCODE_E, true));
+    EXPECT_TRUE(engine.keyHeld[SDL_SCANCODE_E]);
+}
+
+TEST(Input, ScancodesBeyondTheKeyTablesAreIgnored) {
+    GameEngine engine(640, 480, false, "test");
+    engine.HandleEvent(Key(SDL_KEYDOWN, static_cast<SDL_Scancode>(kKeyTableSize)));
+    engine.HandleEvent(Key(SDL_KEYDOWN, static_cast<SDL_Scancode>(SDL_NUM_SCANCODES - 1)));
+    EXPECT_FALSE(engine.IsHeld(static_cast<SDL_Scancode>(kKeyTableSize)));
+    for (bool held : engine.keyHeld)
+        EXPECT_FALSE(held);
+}
+
+TEST(Input, TheLastMouseMotionOfAFrameWinsAndIsNotSummed) {
+    GameEngine engine(640, 480, false, "test");
+    engine.HandleEvent(Motion(5, -3));
+    engine.HandleEvent(Motion(-2, 7));
+    EXPECT_EQ(engine.mouseDeltaX, -2);
+    EXPECT_EQ(engine.mouseDeltaY, 7);
+}
+
+TEST(Input, TheWindowCloseEventRequestsQuit) {
+    GameEngine engine(640, 480, false, "test");
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    engine.HandleEvent(event);
+    EXPECT_TRUE(engine.quitRequested);
+}
+
+TEST(Input, FunctionKeysAreHandledOnceAndTheirFlagsCleared) {
+    GameEngine engine(640, 480, false, "test");
+    // Keys whose handlers touch no GL state.
+    const SDL_Scancode keys[] = {SDL_SCANCODE_F2, SDL_SCANCODE_F6, SDL_SCANCODE_F7, SDL_SCANCODE_F8, SDL_SCANCODE_F9};
+    for (SDL_Scancode key : keys)
+        engine.HandleEvent(Key(SDL_KEYDOWN, key));
+    testing::internal::CaptureStdout();
+    engine.HandleFunctionKeys();
+    engine.HandleFunctionKeys(); // nothing pressed any more
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "F6: God mode enabled\nF7: Call Helicopter\nF8: Disabling Frustum Culling\nF9: Disabling Blending\n");
+    EXPECT_TRUE(engine.showFps);
+    EXPECT_TRUE(engine.godMode);
+    EXPECT_TRUE(engine.helicopterCalled);
+    EXPECT_FALSE(engine.frustumCulling);
+    EXPECT_FALSE(engine.blending);
+    for (SDL_Scancode key : keys)
+        EXPECT_FALSE(engine.keyPressed[key]);
+}
+
+TEST(Input, EveryPressOfF4AndF5AppliesTheNewFilterOnce) {
+    GameEngine engine(640, 480, false, "test");
+    testing::internal::CaptureStdout();
+    for (int press = 1; press <= 5; ++press) {
+        engine.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_F5));
+        engine.HandleFunctionKeys();
+        EXPECT_TRUE(engine.applyMipmap) << press;
+        EXPECT_EQ(engine.mipmapGeneration, static_cast<uint32_t>(press));
+    }
+    EXPECT_EQ(engine.mipmapLevel, 0);
+    for (int press = 1; press <= 2; ++press) {
+        engine.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_F4));
+        engine.HandleFunctionKeys();
+        EXPECT_TRUE(engine.applySampling) << press;
+        EXPECT_EQ(engine.samplingGeneration, static_cast<uint32_t>(press));
+    }
+    EXPECT_TRUE(engine.linearSampling);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "F5: Setting Mip Map Level to: 1\nF5: Setting Mip Map Level to: 2\nF5: Setting Mip Map Level to: 3\n"
+              "F5: Setting Mip Map Level to: 4\nF5: Setting Mip Map Level to: 0\n"
+              "F4: Setting Texture Sampling Quality to GL_NEAREST\nF4: Setting Texture Sampling Quality to GL_LINEAR\n");
+}
