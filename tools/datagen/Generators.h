@@ -1,0 +1,15 @@
+// Generators: one entry point per family of data files. Each writes its files under
+// the output folder and returns false (after printing why) if one could not be written.
+#pragma once
+
+#include <string>
+
+namespace Datagen {
+
+bool WriteConfig(const std::string& out);         // config/vars.txt
+bool WriteTerrainLayers(const std::string& out);  // sand, grass and stone textures
+bool WriteWaterImages(const std::string& out);    // sea heights, normal map, du/dv map
+bool WriteScreens(const std::string& out);        // intro, win and lost screens
+bool WriteModels(const std::string& out);         // everything under objects/
+
+} // namespace Datagen

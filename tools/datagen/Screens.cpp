@@ -1,0 +1,206 @@
+// The three screen images the game shows at its own pixel size: the intro (goal and
+// controls, drawn opaque low on a 1280 × 720 window), the win screen (opaque, centred)
+// and the lost screen (drawn additively at a tenth of its brightness, so it is bright
+// text on black: black adds nothing). Text comes from the DejaVu fonts through SDL_ttf.
+#include "Generators.h"
+
+#include "Image.h"
+#include "Layout.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <vector>
+
+namespace Datagen {
+
+namespace {
+
+// A text's coverage mask (0..1 per pixel), rendered anti-aliased.
+struct Mask {
+    int width = 0, height = 0;
+    std::vector<float> cover;
+};
+
+Mask RenderMask(TTF_Font* font, const char* text) {
+    Mask mask;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
+    if (!rendered)
+        return mask;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba)
+        return mask;
+    mask.width = rgba->w;
+    mask.height = rgba->h;
+    mask.cover.resize(static_cast<size_t>(mask.width) * mask.height);
+    const uint8_t* pixels = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < mask.height; ++y)
+        for (int x = 0; x < mask.width; ++x)
+            mask.cover[static_cast<size_t>(y) * mask.width + x] = pixels[y * rgba->pitch + 4 * x + 3] / 255.0f;
+    SDL_FreeSurface(rgba);
+    return mask;
+}
+
+// Spreads a mask by `radius` pixels (a soft halo for shadows and glows).
+Mask Blur(const Mask& in, int radius) {
+    Mask out;
+    out.width = in.width + 2 * radius;
+    out.height = in.height + 2 * radius;
+    out.cover.assign(static_cast<size_t>(out.width) * out.height, 0.0f);
+    float norm = 1.0f / ((2 * radius + 1) * (2 * radius + 1));
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            float sum = 0.0f;
+            for (int dy = -radius; dy <= radius; ++dy) {
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    int sx = x - radius + dx, sy = y - radius + dy;
+                    if (sx >= 0 && sy >= 0 && sx < in.width && sy < in.height)
+                        sum += in.cover[static_cast<size_t>(sy) * in.width + sx];
+                }
+            }
+            out.cover[static_cast<size_t>(y) * out.width + x] = std::min(1.0f, sum * norm * 1.8f);
+        }
+    }
+    return out;
+}
+
+void Stamp(Image& image, const Mask& mask, int left, int top, const Rgb& colour, float strength) {
+    for (int y = 0; y < mask.height; ++y)
+        for (int x = 0; x < mask.width; ++x)
+            image.Blend(top + y, left + x, colour, mask.cover[static_cast<size_t>(y) * mask.width + x] * strength);
+}
+
+class Writer {
+public:
+    Writer() {
+        for (int size : {18, 22, 26, 30, 44, 64, 96}) {
+            regular.push_back({size, TTF_OpenFont(Layout::kFontRegular, size)});
+            bold.push_back({size, TTF_OpenFont(Layout::kFontBold, size)});
+        }
+    }
+    ~Writer() {
+        for (auto* list : {&regular, &bold})
+            for (auto& f : *list)
+                if (f.second)
+                    TTF_CloseFont(f.second);
+    }
+    bool Ok() const {
+        for (auto* list : {&regular, &bold})
+            for (auto& f : *list)
+                if (!f.second)
+                    return false;
+        return true;
+    }
+
+    // Draws text with its top at `top`, centred on `centre` (or starting at `left` when
+    // centre < 0), with a soft dark shadow or a coloured glow behind it.
+    int Text(Image& image, const char* text, int size, bool heavy, int centre, int left, int top, const Rgb& colour,
+             const Rgb& halo, float haloStrength) {
+        Mask mask = RenderMask(Font(size, heavy), text);
+        if (mask.width == 0)
+            return top;
+        int x = centre >= 0 ? centre - mask.width / 2 : left;
+        int radius = std::max(2, size / 10);
+        Stamp(image, Blur(mask, radius), x - radius + 1, top - radius + 2, halo, haloStrength);
+        Stamp(image, mask, x, top, colour, 1.0f);
+        return top + mask.height;
+    }
+
+private:
+    TTF_Font* Font(int size, bool heavy) const {
+        for (auto& f : heavy ? bold : regular)
+            if (f.first == size)
+                return f.second;
+        return (heavy ? bold : regular).front().second;
+    }
+    std::vector<std::pair<int, TTF_Font*>> regular, bold;
+};
+
+// An opaque panel: a vertical dusk-blue gradient with a warm frame.
+void Panel(Image& image, const Rgb& top, const Rgb& bottom, const Rgb& frame) {
+    for (int r = 0; r < image.height; ++r) {
+        Rgb colour = Mix(top, bottom, r / float(image.height - 1));
+        for (int c = 0; c < image.width; ++c)
+            image.Set(r, c, colour, 255.0f);
+    }
+    for (int k = 0; k < 4; ++k) {
+        Rgb edge = Mix(frame, top, k / 4.0f);
+        image.FillRect(k, k, 1, image.width - 2 * k, edge);
+        image.FillRect(image.height - 1 - k, k, 1, image.width - 2 * k, edge);
+        image.FillRect(k, k, image.height - 2 * k, 1, edge);
+        image.FillRect(k, image.width - 1 - k, image.height - 2 * k, 1, edge);
+    }
+}
+
+const Rgb kWhite{245, 242, 235}, kGold{255, 190, 90}, kShadow{0, 0, 0}, kMuted{200, 205, 220};
+
+Image Intro(Writer& w) {
+    Image image(1120, 360, 4);
+    Panel(image, {20, 28, 52}, {40, 30, 48}, {230, 140, 60});
+    const int mid = image.width / 2;
+    int y = w.Text(image, "KESTROVA", 44, true, mid, 0, 14, kGold, kShadow, 0.8f);
+    y = w.Text(image, "Bring six wood logs to the spinning arrow.", 26, false, mid, 0, y + 10, kWhite, kShadow,
+               0.7f);
+    y = w.Text(image, "Stay out of the helicopters' search lights.", 26, false, mid, 0, y + 2, kWhite, kShadow,
+               0.7f);
+    image.FillRect(y + 14, 80, 2, image.width - 160, Rgb{120, 90, 80});
+    int rowTop = y + 30;
+    const char* left[] = {"Mouse  —  look around", "W  A  S  D  —  walk", "Space  or  Q  —  jump"};
+    const char* right[] = {"E  —  take, drop or deliver a log", "F1  —  help", "Escape  —  quit"};
+    for (int k = 0; k < 3; ++k) {
+        w.Text(image, left[k], 22, false, -1, 150, rowTop + 34 * k, kMuted, kShadow, 0.6f);
+        w.Text(image, right[k], 22, false, -1, 590, rowTop + 34 * k, kMuted, kShadow, 0.6f);
+    }
+    w.Text(image, "Press Return to start", 30, true, mid, 0, rowTop + 3 * 34 + 20, kGold, kShadow, 0.8f);
+    return image;
+}
+
+Image Win(Writer& w) {
+    Image image(880, 400, 4);
+    Panel(image, {24, 46, 40}, {56, 44, 30}, {250, 200, 90});
+    const int mid = image.width / 2;
+    int y = w.Text(image, "YOU WIN", 64, true, mid, 0, 40, kGold, kShadow, 0.8f);
+    y = w.Text(image, "Six logs are stacked at the arrow.", 30, false, mid, 0, y + 30, kWhite, kShadow, 0.7f);
+    y = w.Text(image, "The island is yours — the helicopters can search elsewhere.", 22, false, mid, 0, y + 16,
+               kMuted, kShadow, 0.6f);
+    w.Text(image, "Press Escape to quit", 26, true, mid, 0, y + 60, kGold, kShadow, 0.8f);
+    return image;
+}
+
+Image Lost(Writer& w) {
+    // Black and fully transparent around the letters: whatever the blending, only the
+    // bright text adds to the picture.
+    Image image(1000, 400, 4);
+    const Rgb red{255, 50, 30}, hot{255, 235, 220};
+    int y = w.Text(image, "SPOTTED", 96, true, image.width / 2, 0, 60, hot, red, 1.0f);
+    y = w.Text(image, "The search lights found you.", 44, true, image.width / 2, 0, y + 30, hot, red, 1.0f);
+    w.Text(image, "Press Escape to quit", 30, true, image.width / 2, 0, y + 40, {255, 200, 120}, red, 1.0f);
+    // Alpha follows brightness so a shader that weighs by texture alpha shows the same.
+    for (int r = 0; r < image.height; ++r) {
+        for (int c = 0; c < image.width; ++c) {
+            uint8_t* p = image.At(r, c);
+            p[3] = std::max({p[0], p[1], p[2]});
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+bool WriteScreens(const std::string& out) {
+    Writer writer;
+    if (!writer.Ok()) {
+        std::cout << "datagen: cannot open the DejaVu fonts: " << TTF_GetError() << std::endl;
+        return false;
+    }
+    bool ok = SaveImage(Intro(writer), out + "/" + Layout::kIntroScreen) != WriteResult::Failed;
+    ok = SaveImage(Win(writer), out + "/" + Layout::kWinScreen) != WriteResult::Failed && ok;
+    ok = SaveImage(Lost(writer), out + "/" + Layout::kLostScreen) != WriteResult::Failed && ok;
+    return ok;
+}
+
+} // namespace Datagen
