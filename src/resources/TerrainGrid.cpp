@@ -1,0 +1,129 @@
+#include "resources/TerrainGrid.h"
+
+#include <cassert>
+#include <cmath>
+#include <utility>
+
+namespace Engine {
+
+namespace {
+// A square root, then a multiplication by 1 / length, all in single precision: the stored
+// normals must not depend on how a compiler or library would choose to normalise.
+glm::vec3 Normalise(const glm::vec3& v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return v * (1.0f / length);
+}
+
+glm::vec3 Cross(const glm::vec3& a, const glm::vec3& b) {
+    return glm::vec3(a.y * b.z - b.y * a.z, a.z * b.x - b.z * a.x, a.x * b.y - b.x * a.y);
+}
+} // namespace
+
+void TerrainGrid::Build(const uint8_t* pixels, int width, int height, int bytesPerPixel, const glm::vec3& size) {
+    assert(pixels != nullptr && width >= 2 && height >= 2 && bytesPerPixel >= 1);
+    const int W = width, H = height;
+    const size_t stride = static_cast<size_t>(bytesPerPixel) * H; // bytes from column j to j + 1
+
+    // Every coordinate depends on one index or on the height byte alone, so the double
+    // arithmetic of the unit grid is done once per column, row and byte value, not per vertex.
+    std::vector<float> unitX(W), posX(W), texU(W);
+    for (int j = 0; j < W; ++j) {
+        const double u = static_cast<double>(j) / (W - 1);
+        unitX[j] = static_cast<float>(u);
+        posX[j] = static_cast<float>(static_cast<double>(size.x) * u);
+        texU[j] = static_cast<float>(1.0 - u);
+    }
+    std::vector<float> unitZ(H), posZ(H), texV(H);
+    for (int i = 0; i < H; ++i) {
+        const double v = static_cast<double>(i) / (H - 1);
+        unitZ[i] = static_cast<float>(v);
+        posZ[i] = static_cast<float>(static_cast<double>(size.z) * v);
+        texV[i] = static_cast<float>(1.0 - v);
+    }
+    float unitY[256], posY[256];
+    for (int b = 0; b < 256; ++b) {
+        const double h = b / 255.0;
+        unitY[b] = static_cast<float>(h);
+        posY[b] = static_cast<float>(static_cast<double>(size.y) * h);
+    }
+
+    // Rolling rows: the height bytes of grid rows i and i + 1, and the face normals of quad
+    // rows i - 1 and i, which are all a vertex row needs. Full-grid temporaries would cost
+    // hundreds of megabytes of traffic for a 1024 × 1024 map.
+    std::vector<uint8_t> rowBytes(W), nextBytes(W);
+    std::vector<glm::vec3> prevN1(W - 1), prevN2(W - 1), curN1(W - 1), curN2(W - 1);
+    auto gatherRow = [&](int i, std::vector<uint8_t>& out) {
+        const uint8_t* sample = pixels + static_cast<size_t>(bytesPerPixel) * i;
+        for (int j = 0; j < W; ++j, sample += stride)
+            out[j] = *sample;
+    };
+
+    vertices.clear();
+    vertices.reserve(static_cast<size_t>(W) * H);
+    gatherRow(0, rowBytes);
+    for (int i = 0; i < H; ++i) {
+        const bool hasQuadRowBelow = i <= H - 2; // quads (i, j) exist
+        const bool hasQuadRowAbove = i >= 1;     // quads (i - 1, j) exist
+        if (hasQuadRowBelow) {
+            gatherRow(i + 1, nextBytes);
+            const float z0 = unitZ[i], z1 = unitZ[i + 1];
+            for (int j = 0; j <= W - 2; ++j) {
+                const glm::vec3 p00(unitX[j], unitY[rowBytes[j]], z0);
+                const glm::vec3 p10(unitX[j], unitY[nextBytes[j]], z1);
+                const glm::vec3 p11(unitX[j + 1], unitY[nextBytes[j + 1]], z1);
+                const glm::vec3 p01(unitX[j + 1], unitY[rowBytes[j + 1]], z0);
+                curN1[j] = Normalise(Cross(p00 - p10, p10 - p11));
+                curN2[j] = Normalise(Cross(p11 - p01, p01 - p00));
+            }
+        }
+
+        const float z = posZ[i], tv = texV[i];
+        for (int j = 0; j < W; ++j) {
+            // The triangles around the vertex, summed in a fixed order so that every build
+            // gives the same bits.
+            glm::vec3 sum(0.0f);
+            if (hasQuadRowAbove) {
+                if (j >= 1) {
+                    sum += prevN1[j - 1];
+                    sum += prevN2[j - 1];
+                }
+                if (j <= W - 2)
+                    sum += prevN1[j];
+            }
+            if (hasQuadRowBelow) {
+                if (j <= W - 2) {
+                    sum += curN1[j];
+                    sum += curN2[j];
+                }
+                if (j >= 1)
+                    sum += curN2[j - 1];
+            }
+            Vertex vertex;
+            vertex.position = glm::vec3(posX[j], posY[rowBytes[j]], z);
+            vertex.normal = Normalise(sum);
+            vertex.texCoords = glm::vec2(texU[j], tv);
+            vertex.tangent = glm::vec3(0.0f);
+            vertex.bitangent = glm::vec3(0.0f);
+            vertices.push_back(vertex);
+        }
+        std::swap(prevN1, curN1);
+        std::swap(prevN2, curN2);
+        std::swap(rowBytes, nextBytes);
+    }
+
+    // One strip over the whole grid: each row of quads is a zig-zag from row r + 1 to row r,
+    // and the restart index cuts the strip before the next row, so one draw call suffices.
+    restartIndex = static_cast<uint32_t>(W) * static_cast<uint32_t>(H);
+    indices.clear();
+    indices.reserve(static_cast<size_t>(H - 1) * (2 * static_cast<size_t>(W) + 1));
+    for (int r = 0; r <= H - 2; ++r) {
+        const uint32_t top = static_cast<uint32_t>(r) * W, bottom = top + W;
+        for (int c = 0; c < W; ++c) {
+            indices.push_back(bottom + c);
+            indices.push_back(top + c);
+        }
+        indices.push_back(restartIndex);
+    }
+}
+
+} // namespace Engine

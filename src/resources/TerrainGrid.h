@@ -1,0 +1,28 @@
+#pragma once
+// TerrainGrid: the CPU half of a terrain mesh: one vertex per height-map sample with smooth
+// normals, and a single triangle strip with a restart index between rows. No GL: the height-map
+// resource builds it in Load() and moves the lists into its mesh; benchmarks and tests call it
+// directly.
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+#include "resources/Mesh.h"
+
+namespace Engine {
+
+class TerrainGrid {
+public:
+    std::vector<Vertex> vertices;  // row i (along z) outer, column j (along x) inner: index i × W + j
+    std::vector<uint32_t> indices; // strip rows, each followed by restartIndex
+    uint32_t restartIndex = 0;     // W × H, one past the last vertex
+
+    // Builds from a height map of width × height samples whose height byte of grid point (i, j)
+    // is the first byte of sample (a = j, b = i): byte bytesPerPixel × (j × height + i).
+    // `size` = (world x extent, height of byte 255, world z extent). Needs width, height >= 2.
+    void Build(const uint8_t* pixels, int width, int height, int bytesPerPixel, const glm::vec3& size);
+};
+
+} // namespace Engine

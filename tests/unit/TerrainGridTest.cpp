@@ -1,0 +1,175 @@
+// The terrain grid on the CPU: vertex order, the strip with its restart index, texture
+// coordinates, positions scaled by the world size, and smooth normals summed from the faces
+// around each vertex.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "resources/TerrainGrid.h"
+
+using Engine::TerrainGrid;
+
+namespace {
+
+// A height map in the shared addressing: the byte of grid point (i, j) is the first byte of
+// sample (a = j, b = i), at bpp × (j × H + i). The other bytes of a sample are filled with
+// noise that the grid must ignore.
+std::vector<uint8_t> HeightMap(int width, int height, int bpp, const std::vector<std::vector<int>>& rows) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * bpp, 0xA5);
+    for (int i = 0; i < height; ++i)
+        for (int j = 0; j < width; ++j)
+            bytes[static_cast<size_t>(bpp) * (static_cast<size_t>(j) * height + i)] =
+                static_cast<uint8_t>(rows[i][j]);
+    return bytes;
+}
+
+// The face and vertex normals as the design states them, written out plainly: every quad's two
+// triangles from its float corners, then per vertex the listed neighbours in the listed order.
+std::vector<glm::vec3> ExpectedNormals(const std::vector<std::vector<int>>& rows) {
+    const int H = static_cast<int>(rows.size()), W = static_cast<int>(rows[0].size());
+    auto corner = [&](int i, int j) {
+        return glm::vec3(static_cast<float>(static_cast<double>(j) / (W - 1)),
+                         static_cast<float>(rows[i][j] / 255.0),
+                         static_cast<float>(static_cast<double>(i) / (H - 1)));
+    };
+    auto normalise = [](glm::vec3 v) { return v / std::sqrt(glm::dot(v, v)); };
+    std::vector<std::vector<glm::vec3>> n1(H - 1, std::vector<glm::vec3>(W - 1)), n2 = n1;
+    for (int i = 0; i < H - 1; ++i) {
+        for (int j = 0; j < W - 1; ++j) {
+            const glm::vec3 p00 = corner(i, j), p10 = corner(i + 1, j), p11 = corner(i + 1, j + 1),
+                            p01 = corner(i, j + 1);
+            n1[i][j] = normalise(glm::cross(p00 - p10, p10 - p11));
+            n2[i][j] = normalise(glm::cross(p11 - p01, p01 - p00));
+        }
+    }
+    std::vector<glm::vec3> normals;
+    for (int i = 0; i < H; ++i) {
+        for (int j = 0; j < W; ++j) {
+            glm::vec3 sum(0.0f);
+            if (i >= 1 && j >= 1)
+                sum += n1[i - 1][j - 1] + n2[i - 1][j - 1];
+            if (i >= 1 && j <= W - 2)
+                sum += n1[i - 1][j];
+            if (i <= H - 2 && j <= W - 2)
+                sum += n1[i][j] + n2[i][j];
+            if (i <= H - 2 && j >= 1)
+                sum += n2[i][j - 1];
+            normals.push_back(normalise(sum));
+        }
+    }
+    return normals;
+}
+
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const char* what, int index) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-6) << what << " of vertex " << index;
+    EXPECT_NEAR(actual.y, expected.y, 1e-6) << what << " of vertex " << index;
+    EXPECT_NEAR(actual.z, expected.z, 1e-6) << what << " of vertex " << index;
+}
+
+} // namespace
+
+TEST(TerrainGrid, ATwoByTwoMapIsOneStripRowOfFourVerticesEndedByTheRestartIndex) {
+    const std::vector<std::vector<int>> rows = {{0, 51}, {102, 255}};
+    const std::vector<uint8_t> map = HeightMap(2, 2, 1, rows);
+    TerrainGrid grid;
+    grid.Build(map.data(), 2, 2, 1, glm::vec3(2048, 128, 2048));
+
+    ASSERT_EQ(grid.vertices.size(), 4u);
+    EXPECT_EQ(grid.indices, (std::vector<uint32_t>{2, 0, 3, 1, 4}));
+    EXPECT_EQ(grid.restartIndex, 4u);
+
+    // Both triangles of the single quad feed the corners they share; the other two corners
+    // each see one triangle.
+    const std::vector<glm::vec3> expected = ExpectedNormals(rows);
+    for (int v = 0; v < 4; ++v)
+        ExpectNear(grid.vertices[v].normal, expected[v], "normal", v);
+    EXPECT_GT(glm::length(grid.vertices[1].normal - grid.vertices[2].normal), 1e-3f)
+        << "the two triangles of a twisted quad have different normals";
+}
+
+TEST(TerrainGrid, AFlatMapHasUpNormalsAndMirroredTextureCoordinates) {
+    const int W = 4, H = 3;
+    const std::vector<std::vector<int>> rows(H, std::vector<int>(W, 77));
+    const std::vector<uint8_t> map = HeightMap(W, H, 3, rows);
+    TerrainGrid grid;
+    grid.Build(map.data(), W, H, 3, glm::vec3(300, 128, 200));
+
+    ASSERT_EQ(grid.vertices.size(), static_cast<size_t>(W * H));
+    for (int i = 0; i < H; ++i) {
+        for (int j = 0; j < W; ++j) {
+            const Engine::Vertex& v = grid.vertices[static_cast<size_t>(i) * W + j];
+            const double u = static_cast<double>(j) / (W - 1), w = static_cast<double>(i) / (H - 1);
+            EXPECT_EQ(v.normal, glm::vec3(0, 1, 0)) << "vertex (" << i << ", " << j << ")";
+            EXPECT_EQ(v.texCoords, glm::vec2(static_cast<float>(1.0 - u), static_cast<float>(1.0 - w)));
+            EXPECT_EQ(v.position, glm::vec3(static_cast<float>(300.0 * u), static_cast<float>(128.0 * 77 / 255.0),
+                                            static_cast<float>(200.0 * w)));
+            EXPECT_EQ(v.tangent, glm::vec3(0.0f));
+            EXPECT_EQ(v.bitangent, glm::vec3(0.0f));
+        }
+    }
+    EXPECT_EQ(grid.vertices[0].texCoords, glm::vec2(1, 1));
+    EXPECT_EQ(grid.vertices.back().texCoords, glm::vec2(0, 0));
+}
+
+TEST(TerrainGrid, ASlopedThreeByThreeMapGetsTheNormalsOfItsSurroundingFaces) {
+    // Uneven on purpose: every vertex sees a different set of slopes.
+    const std::vector<std::vector<int>> rows = {{0, 40, 90}, {30, 120, 60}, {200, 10, 255}};
+    const std::vector<uint8_t> map = HeightMap(3, 3, 4, rows);
+    TerrainGrid grid;
+    grid.Build(map.data(), 3, 3, 4, glm::vec3(2048, 128, 2048));
+
+    const std::vector<glm::vec3> expected = ExpectedNormals(rows);
+    ASSERT_EQ(grid.vertices.size(), expected.size());
+    for (size_t v = 0; v < expected.size(); ++v) {
+        ExpectNear(grid.vertices[v].normal, expected[v], "normal", static_cast<int>(v));
+        EXPECT_NEAR(glm::length(grid.vertices[v].normal), 1.0f, 1e-6);
+        EXPECT_GT(grid.vertices[v].normal.y, 0.0f);
+    }
+    // Normals stay on the unit grid: a slope of 1/255 per unit of u is nearly flat there even
+    // though the drawn terrain, scaled by the world size, is much steeper.
+    EXPECT_NEAR(grid.vertices[4].position.y, 128.0f * 120 / 255.0f, 1e-4);
+}
+
+TEST(TerrainGrid, ANonSquareMapReadsRowsAlongZAndColumnsAlongX) {
+    // Rows differ from columns, so swapping i and j anywhere changes the result.
+    const int W = 5, H = 3;
+    std::vector<std::vector<int>> rows(H, std::vector<int>(W));
+    for (int i = 0; i < H; ++i)
+        for (int j = 0; j < W; ++j)
+            rows[i][j] = 10 * i + j;
+    const std::vector<uint8_t> map = HeightMap(W, H, 1, rows);
+    TerrainGrid grid;
+    grid.Build(map.data(), W, H, 1, glm::vec3(400, 255, 100));
+
+    for (int i = 0; i < H; ++i) {
+        for (int j = 0; j < W; ++j) {
+            const glm::vec3& p = grid.vertices[static_cast<size_t>(i) * W + j].position;
+            EXPECT_FLOAT_EQ(p.x, 100.0f * j);
+            EXPECT_FLOAT_EQ(p.y, static_cast<float>(10 * i + j));
+            EXPECT_FLOAT_EQ(p.z, 50.0f * i);
+        }
+    }
+    const std::vector<glm::vec3> expected = ExpectedNormals(rows);
+    for (size_t v = 0; v < expected.size(); ++v)
+        ExpectNear(grid.vertices[v].normal, expected[v], "normal", static_cast<int>(v));
+
+    // (H - 1) strip rows of 2W indices, each closed by the restart index W × H.
+    ASSERT_EQ(grid.indices.size(), static_cast<size_t>((H - 1) * (2 * W + 1)));
+    EXPECT_EQ(grid.restartIndex, 15u);
+    const std::vector<uint32_t> firstRow = {5, 0, 6, 1, 7, 2, 8, 3, 9, 4, 15};
+    EXPECT_EQ(std::vector<uint32_t>(grid.indices.begin(), grid.indices.begin() + 11), firstRow);
+    const std::vector<uint32_t> secondRow = {10, 5, 11, 6, 12, 7, 13, 8, 14, 9, 15};
+    EXPECT_EQ(std::vector<uint32_t>(grid.indices.begin() + 11, grid.indices.end()), secondRow);
+}
+
+TEST(TerrainGrid, BuildingTwiceReplacesTheLists) {
+    const std::vector<uint8_t> map = HeightMap(2, 2, 1, {{1, 2}, {3, 4}});
+    TerrainGrid grid;
+    grid.Build(map.data(), 2, 2, 1, glm::vec3(1));
+    grid.Build(map.data(), 2, 2, 1, glm::vec3(1));
+    EXPECT_EQ(grid.vertices.size(), 4u);
+    EXPECT_EQ(grid.indices.size(), 5u);
+}
