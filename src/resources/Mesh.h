@@ -44,6 +44,7 @@ struct Mesh {
     std::vector<TextureRenderable*> specularTexture; // none or one (not owned)
     std::vector<TextureRenderable*> normalTexture;   // imported, not drawn (not owned)
     std::vector<TextureRenderable*> heightTexture;   // imported, not drawn (not owned)
+    bool materialProblemReported = false; // the drawing printed once why it skips this mesh
 
     Mesh() = default;
     // Deletes the vertex array, then the element and vertex buffers (needs the GL context).

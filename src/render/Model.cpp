@@ -1,0 +1,167 @@
+#include "render/Model.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/Entity.h"
+#include "engine/GameEngine.h"
+#include "engine/Transformation.h"
+#include "render/Camera.h"
+#include "render/DepthPass.h"
+#include "render/MaterialBinding.h"
+#include "render/RenderPass.h"
+#include "resources/Mesh.h"
+#include "resources/RenderableResource.h"
+
+namespace Engine {
+
+namespace {
+// The scene material samples exactly one diffuse and at most one specular texture. A mesh
+// outside that is bad content, not a programming error: it is reported once, naming the
+// model file and the mesh, and left out of every pass instead of crashing the game.
+bool HasUsableMaterial(Mesh* mesh, const RenderableResource* resource) {
+    if (mesh->diffuseTexture.size() == 1 && mesh->specularTexture.size() <= 1)
+        return true;
+    if (!mesh->materialProblemReported) {
+        mesh->materialProblemReported = true;
+        std::cout << "Model " << resource->name << ": mesh \"" << mesh->name << "\" has "
+                  << mesh->diffuseTexture.size() << " diffuse and " << mesh->specularTexture.size()
+                  << " specular textures (needs mesh->diffuseTexture.size() == 1 and "
+                     "mesh->specularTexture.size() <= 1); it is not drawn"
+                  << std::endl;
+    }
+    return false;
+}
+
+// Primitive restart is turned on only around the draw of a mesh that uses it.
+void DrawMesh(const Mesh* mesh) {
+    const bool restart = mesh->restartIndex != Mesh::kNoRestart;
+    if (restart) {
+        glEnable(GL_PRIMITIVE_RESTART);
+        glPrimitiveRestartIndex(mesh->restartIndex);
+    }
+    glBindVertexArray(mesh->vao);
+    glDrawElements(mesh->drawMode, static_cast<GLsizei>(mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+    if (restart)
+        glDisable(GL_PRIMITIVE_RESTART);
+}
+
+// Whether a cullable mesh's world box lies outside the rendering camera's frustum while the
+// culling setting is on.
+bool Culled(const Model* model, int meshIndex, const Camera* camera, const GameEngine* engine) {
+    return model->cullable && engine->frustumCulling &&
+           camera->BoxInFrustum(model->worldBoxes[static_cast<size_t>(meshIndex)]) == Camera::kOutside;
+}
+} // namespace
+
+Model::Model(RenderableResource* resource, bool isSkybox, bool cullable)
+    : isSkybox(isSkybox), resource(resource), cullable(cullable) {}
+
+void Model::Init() {
+    resource->EnsureLoaded();
+    GameEngine* engine = entity->engine;
+    for (size_t i = 0; i < resource->meshes.size(); ++i) {
+        Mesh* mesh = resource->meshes[i];
+        const int index = static_cast<int>(i);
+        // A placeholder until OnTransformationChanged() below computes the real box.
+        worldBoxes.push_back(BoundingBox{glm::vec3(0.0f), glm::vec3(1.0f)});
+        engine->renderPass->AddOperation(new MeshRenderOperation(this, mesh, index));
+        if (resource->castsShadows)
+            engine->depthPass->AddOperation(new DepthRenderOperation(this, mesh, index));
+        // The mesh belongs to the shared resource: every model of it becomes sky box too.
+        if (isSkybox)
+            mesh->renderType = kRenderSkybox;
+    }
+    OnTransformationChanged();
+}
+
+void Model::OnTransformationChanged() {
+    const glm::mat4& world = entity->transformation->worldMatrix;
+    const size_t count = std::min(worldBoxes.size(), resource->meshes.size());
+    for (size_t i = 0; i < count; ++i) {
+        const glm::vec3& lo = resource->meshes[i]->boundsMin;
+        const glm::vec3& hi = resource->meshes[i]->boundsMax;
+        // The exact axis-aligned box around the transformed local box: per world axis, each
+        // local axis contributes the smaller and the larger of its two scaled extents.
+        glm::vec3 min(world[3]), max(world[3]);
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                const float a = world[c][r] * lo[c];
+                const float b = world[c][r] * hi[c];
+                min[r] += std::min(a, b);
+                max[r] += std::max(a, b);
+            }
+        }
+        worldBoxes[i] = BoundingBox{min, max - min};
+    }
+}
+
+MeshRenderOperation::MeshRenderOperation(Model* model, Mesh* mesh, int meshIndex)
+    : Operation(model), mesh(mesh), meshIndex(meshIndex) {}
+
+void MeshRenderOperation::Execute() {
+    Model* model = static_cast<Model*>(component);
+    GameEngine* engine = model->entity->engine;
+    Camera* camera = engine->activeCamera;
+    RenderPass* scene = engine->renderPass;
+
+    // Screen sprites are never culled: their boxes are in pixels, not world units.
+    if (mesh->renderType != kRenderSprite && Culled(model, meshIndex, camera, engine))
+        return;
+    // The water cameras do not see the HUD.
+    if (mesh->renderType == kRenderSprite && !camera->drawHud)
+        return;
+    if (!HasUsableMaterial(mesh, model->resource))
+        return;
+
+    glUniformMatrix4fv(scene->modelLocation, 1, GL_FALSE,
+                       glm::value_ptr(model->entity->transformation->worldMatrix));
+
+    // Material textures go right after the shadow maps of this run of the pass.
+    const GLint unit = scene->firstFreeUnit;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glUniform1i(scene->materialDiffuseLocation, unit);
+    MaterialBinding::Bind(engine, mesh->diffuseTexture[0]);
+    if (!mesh->specularTexture.empty()) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit + 1));
+        glUniform1i(scene->materialSpecularLocation, unit + 1);
+        MaterialBinding::Bind(engine, mesh->specularTexture[0]);
+    } else {
+        // Without a specular map the diffuse texture stands in for it.
+        glUniform1i(scene->materialSpecularLocation, unit);
+    }
+
+    glUniform1i(scene->renderTypeLocation, mesh->renderType);
+    // Transparent models (the collecting place's marker, the lost screen) add their light.
+    const bool blend = model->alpha != 1.0f && engine->blending;
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    }
+    DrawMesh(mesh);
+    if (blend)
+        glDisable(GL_BLEND);
+}
+
+DepthRenderOperation::DepthRenderOperation(Model* model, Mesh* mesh, int meshIndex)
+    : Operation(model), mesh(mesh), meshIndex(meshIndex) {}
+
+void DepthRenderOperation::Execute() {
+    Model* model = static_cast<Model*>(component);
+    // Transparent models throw no shadow.
+    if (model->alpha != 1.0f)
+        return;
+    GameEngine* engine = model->entity->engine;
+    // The active camera is the light's shadow camera. Sprite resources register no depth
+    // draws at all, so no render type needs an exception here.
+    if (Culled(model, meshIndex, engine->activeCamera, engine))
+        return;
+    if (!HasUsableMaterial(mesh, model->resource))
+        return;
+    engine->depthPass->SetModelMatrix(model->entity->transformation->worldMatrix);
+    DrawMesh(mesh);
+}
+
+} // namespace Engine

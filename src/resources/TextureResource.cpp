@@ -1,0 +1,137 @@
+#include "resources/TextureResource.h"
+
+#include <SDL_image.h>
+
+#include <cassert>
+#include <cstring>
+#include <iostream>
+
+#include "engine/FatalError.h"
+#include "engine/GameConstants.h"
+#include "resources/ImageHeader.h"
+
+namespace Engine {
+
+namespace {
+bool EndsWith(const std::string& text, const char* suffix) {
+    const size_t length = std::strlen(suffix);
+    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
+}
+
+// The image is broken for the player, not for the programmer: say which file and why on its
+// own line, then take the one fatal path with its fixed message.
+[[noreturn]] void CannotLoad(const std::string& path, const std::string& reason) {
+    std::cout << "Image file " << path << ": " << reason << std::endl;
+    FatalError("Could not load image");
+}
+
+// Grey and paletted images decode to one byte per pixel (some formats to two); every reader
+// addresses 3 or 4 bytes per pixel, so such images become plain 24-bit RGB, red first.
+SDL_Surface* WidenToRgb(SDL_Surface* surface, const std::string& path) {
+    if (surface->format->BytesPerPixel >= 3)
+        return surface;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(surface);
+    if (!rgb)
+        CannotLoad(path, std::string("cannot convert to RGB: ") + SDL_GetError());
+    return rgb;
+}
+} // namespace
+
+TextureResource::TextureResource(std::string fileName, bool createGLTexture)
+    : BaseResource(std::move(fileName)), createGLTexture(createGLTexture) {}
+
+TextureResource::TextureResource(uint8_t* pixels, int width, int height, std::string name, int bytesPerPixel,
+                                 bool createGLTexture)
+    : BaseResource(std::move(name)), createGLTexture(createGLTexture), ownedPixels(pixels) {
+    assert(pixels != nullptr && width > 0 && height > 0);
+    assert(bytesPerPixel == 3 || bytesPerPixel == 4);
+    const bool rgb = bytesPerPixel == 3;
+    // Masks for byte order red, green, blue(, alpha) on a little-endian machine.
+    surface = SDL_CreateRGBSurfaceFrom(pixels, width, height, rgb ? 24 : 32, width * bytesPerPixel, 0x000000FFu,
+                                       0x0000FF00u, 0x00FF0000u, rgb ? 0u : 0xFF000000u);
+    if (!surface)
+        CannotLoad(this->name, std::string("cannot wrap pixels: ") + SDL_GetError());
+}
+
+TextureResource::~TextureResource() {
+    if (textureId != 0)
+        glDeleteTextures(1, &textureId);
+    // A wrapped surface does not own its pixels (SDL_PREALLOC): they are freed after it.
+    SDL_FreeSurface(surface);
+    delete[] ownedPixels;
+}
+
+void TextureResource::Load() {
+    if (!surface) {
+        const ImageHeader header = ImageHeader::ReadFile(name);
+        if (header.LargerThan(Images::kMaxSide))
+            CannotLoad(name, std::string(header.format) + " header claims " + std::to_string(header.width) + " x " +
+                                 std::to_string(header.height) + " pixels; at most " +
+                                 std::to_string(Images::kMaxSide) + " on a side are accepted");
+        SDL_Surface* decoded = IMG_Load(name.c_str());
+        if (!decoded)
+            CannotLoad(name, IMG_GetError());
+        surface = WidenToRgb(decoded, name);
+    }
+    if (!createGLTexture)
+        return;
+
+    // The new texture is created before the old one is released, so a reload always hands
+    // out a fresh name; nothing keeps the old one, every draw asks GetTextureId().
+    const GLuint previous = textureId;
+    glGenTextures(1, &textureId);
+    if (previous != 0)
+        glDeleteTextures(1, &previous);
+    // A new texture object has the default filters again: let the material binding re-apply
+    // whatever the function keys chose.
+    appliedSamplingGeneration = appliedMipmapGeneration = 0;
+    glBindTexture(GL_TEXTURE_2D, textureId);
+
+    // Decoded BMPs keep blue first; ".tga" images with alpha likewise. Case-sensitive on purpose:
+    // the files are named by our own data, and the rule must not depend on the platform.
+    const bool fourBytes = surface->format->BytesPerPixel == 4;
+    GLenum internalFormat = fourBytes ? GL_RGBA : GL_RGB;
+    GLenum pixelFormat = internalFormat;
+    if (fourBytes && EndsWith(name, ".tga"))
+        pixelFormat = GL_BGRA;
+    else if (!fourBytes && EndsWith(name, ".bmp"))
+        pixelFormat = GL_BGR;
+
+    // Decoded surfaces pad rows to 4 bytes (GL's default unpack alignment); in-memory ones are
+    // tightly packed, which only alignment 1 reads right when a row is not a multiple of 4.
+    const bool tight = surface->pitch == surface->w * surface->format->BytesPerPixel;
+    if (tight)
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), surface->w, surface->h, 0, pixelFormat,
+                 GL_UNSIGNED_BYTE, surface->pixels);
+    if (tight)
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+TextureResource* TextureResource::Crop(int x, int y, int width, int height) {
+    assert(x >= 0 && y >= 0 && width > 0 && height > 0);
+    const int bpp = BytesPerPixel();
+    const int oldHeight = GetHeight();
+    const uint8_t* source = Pixels();
+    uint8_t* buffer = new uint8_t[static_cast<size_t>(bpp) * width * height];
+    for (int posx = x; posx < x + width; ++posx) {
+        for (int posy = y; posy < y + height; ++posy) {
+            assert(posx < GetWidth());
+            assert(posy < oldHeight);
+            // Same addressing on both sides: sample (a, b) of the crop is (x + a, y + b) here.
+            const size_t from = static_cast<size_t>(bpp) * (static_cast<size_t>(posx) * oldHeight + posy);
+            const size_t to = static_cast<size_t>(bpp) * (static_cast<size_t>(posx - x) * height + (posy - y));
+            std::memcpy(buffer + to, source + from, static_cast<size_t>(bpp));
+        }
+    }
+    return new TextureResource(buffer, width, height, name, bpp, false);
+}
+
+} // namespace Engine
