@@ -125,6 +125,7 @@ struct BadConfig {
     const char* content; // nullptr: no file at all
     const char* expected;
 };
+void PrintTo(const BadConfig& config, std::ostream* out) { *out << config.name; }
 
 class BadConfiguration : public ::testing::TestWithParam<BadConfig> {};
 
