@@ -259,6 +259,12 @@ ObjectMap PlaceObjects(const Terrain& terrain) {
         }
     }
 
+    std::cout << "datagen: logs at walking distances (units) from the collecting place:";
+    for (int x = 0; x < n; ++x)
+        for (int z = 0; z < n; ++z)
+            if (map.At(x, z) == Placement::Wood)
+                std::cout << " " << static_cast<int>(Distance({x, z}, place) * terrain.SampleSpacing());
+    std::cout << std::endl;
     std::cout << "datagen: level: start (" << start.x << ", " << start.z << "), collecting place (" << place.x
               << ", " << place.z << "), " << map.Count(Placement::Wood) << " logs, "
               << map.Count(Placement::Palm) << " palms in " << groves << " groves, "

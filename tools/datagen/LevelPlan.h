@@ -43,16 +43,16 @@ constexpr std::array<Mountain, 4> kMountains{{
 // Wood logs: wished-for spots around the island, from the beach near the start to the
 // far side; each is moved to the nearest spot where a log can lie and be dragged away.
 constexpr std::array<Spot, 11> kLogs{{
-    {-24.0f, 0.12f},
-    {34.0f, 0.20f},
+    {-42.0f, 0.10f},
+    {46.0f, 0.18f},
     {76.0f, 0.28f},
     {102.0f, 0.10f},
     {150.0f, 0.20f},
     {214.0f, 0.12f},
     {250.0f, 0.26f},
     {-80.0f, 0.16f},
-    {22.0f, 0.62f},
-    {-32.0f, 0.56f},
+    {38.0f, 0.74f},
+    {-52.0f, 0.62f},
     {165.0f, 0.46f},
 }};
 
