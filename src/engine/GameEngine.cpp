@@ -27,6 +27,11 @@ constexpr float kMaxSubstepSeconds = 1.0f / 60.0f;
 constexpr int kMaxSubsteps = 64;
 constexpr float kPhysicsTimeScale = 0.0033333336f; // simulated seconds per frame millisecond
 
+template <btScalar (btCollisionObject::*coefficient)() const>
+btScalar AverageCoefficients(const btCollisionObject* a, const btCollisionObject* b) {
+    return ((a->*coefficient)() + (b->*coefficient)()) * btScalar(0.5);
+}
+
 void PrintSdlErrorIfAny(int line) {
     const char* error = SDL_GetError();
     if (error && *error) {
@@ -63,6 +68,9 @@ GameEngine::GameEngine(int width, int height, bool fullscreen, std::string title
 }
 
 GameEngine::~GameEngine() {
+    // A world that Shutdown() did not release (an engine that never ran) goes first, as it
+    // would have at shutdown.
+    DestroyPhysicsWorld();
     // Passes first: their operations refer to components of the tree.
     delete renderPass;
     delete logicPass;
@@ -120,13 +128,7 @@ void GameEngine::Init() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
 
-    physicsTimeScale = kPhysicsTimeScale;
-    collisionConfiguration = new btDefaultCollisionConfiguration();
-    dispatcher = new btCollisionDispatcher(collisionConfiguration);
-    broadphase = new btDbvtBroadphase();
-    solver = new btSequentialImpulseConstraintSolver();
-    scene = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, collisionConfiguration);
-    scene->setGravity(btVector3(0, -9.81f, 0));
+    CreatePhysicsWorld();
 
     renderPass->Init();
     logicPass->Init();
@@ -135,6 +137,41 @@ void GameEngine::Init() {
 }
 
 void GameEngine::Shutdown() {
+    DestroyPhysicsWorld();
+
+    if (glContext) {
+        // GL objects are deleted while their context is still current.
+        renderPass->Release();
+        logicPass->Release();
+        depthPass->Release();
+        cameraPass->Release();
+        BaseResource::ReleaseAll();
+        SDL_GL_DeleteContext(glContext);
+        glContext = nullptr;
+    }
+    if (window) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    SDL_Quit();
+    IMG_Quit();
+}
+
+void GameEngine::CreatePhysicsWorld() {
+    physicsTimeScale = kPhysicsTimeScale;
+    collisionConfiguration = new btDefaultCollisionConfiguration();
+    dispatcher = new btCollisionDispatcher(collisionConfiguration);
+    broadphase = new btDbvtBroadphase();
+    solver = new btSequentialImpulseConstraintSolver();
+    scene = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, collisionConfiguration);
+    scene->setGravity(btVector3(0, -9.81f, 0));
+    // Two touching bodies use the mean of their coefficients, as the game was tuned with.
+    // Bullet multiplies them by default: a log (0.5) on the terrain (0.5) would slide at 0.25.
+    gCalculateCombinedFrictionCallback = AverageCoefficients<&btCollisionObject::getFriction>;
+    gCalculateCombinedRestitutionCallback = AverageCoefficients<&btCollisionObject::getRestitution>;
+}
+
+void GameEngine::DestroyPhysicsWorld() {
     if (scene) {
         // Constraints before bodies, bodies before the world that holds them.
         for (int i = scene->getNumConstraints() - 1; i >= 0; --i) {
@@ -162,23 +199,6 @@ void GameEngine::Shutdown() {
     broadphase = nullptr;
     dispatcher = nullptr;
     collisionConfiguration = nullptr;
-
-    if (glContext) {
-        // GL objects are deleted while their context is still current.
-        renderPass->Release();
-        logicPass->Release();
-        depthPass->Release();
-        cameraPass->Release();
-        BaseResource::ReleaseAll();
-        SDL_GL_DeleteContext(glContext);
-        glContext = nullptr;
-    }
-    if (window) {
-        SDL_DestroyWindow(window);
-        window = nullptr;
-    }
-    SDL_Quit();
-    IMG_Quit();
 }
 
 void GameEngine::Render() {
@@ -334,14 +354,17 @@ void GameEngine::StepPhysics() {
         scene->stepSimulation(substepSeconds, 0);
     }
 
-    // Write back the bodies this step moved: awake dynamic bodies that belong to a RigidBody.
-    // Sleeping bodies did not move and are skipped; the player's body has no user pointer.
+    // Write back the bodies this step moved: dynamic bodies that belong to a RigidBody and are
+    // not where they were last written. Sleeping bodies never qualify; a body that fell asleep
+    // during this frame's sub-steps still gets the little it moved before. The player's body
+    // has no user pointer.
     btCollisionObjectArray& objects = scene->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
         btRigidBody* body = btRigidBody::upcast(objects[i]);
-        if (!body || body->isStaticOrKinematicObject() || !body->isActive())
+        if (!body || body->isStaticOrKinematicObject())
             continue;
-        if (auto* owner = static_cast<RigidBody*>(body->getUserPointer()))
+        auto* owner = static_cast<RigidBody*>(body->getUserPointer());
+        if (owner && owner->MovedSinceWrite())
             owner->WritePoseToEntity();
     }
 }

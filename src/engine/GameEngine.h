@@ -98,6 +98,10 @@ public:
     // One frame of the loop; returns false when the loop must end before this frame.
     bool RunFrame();
     void StepPhysics();
+    // The Bullet world on its own, called by Init() and Shutdown(); tests use them to run the
+    // real world without a window. Destroying deletes every constraint and body still in it.
+    void CreatePhysicsWorld();
+    void DestroyPhysicsWorld();
     std::string GetTitle() const { return title; }
 
     // Event and function-key handling, exposed so tests can drive the engine without a window.
