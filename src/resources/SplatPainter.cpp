@@ -160,8 +160,10 @@ void PaintRows(const SplatPainter& painter, const PaintPlan& plan, uint8_t* out,
 void SplatPainter::Paint(uint8_t* out) const {
     assert(out != nullptr && splatWidth > 0 && splatHeight > 0);
     assert(heightPixels != nullptr && heightWidth > 0 && heightHeight > 0);
+#ifndef NDEBUG
     for (const SplatLayer& layer : layers)
         assert(layer.pixels != nullptr && layer.width > 0 && layer.height > 0);
+#endif
 
     PaintPlan plan;
     plan.rules.resize(256);
