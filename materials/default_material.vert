@@ -1,4 +1,7 @@
 #version 330 core
+// Scene material, vertex stage. Every mesh of the game comes through here: lit models and
+// terrain (renderType 0), screen sprites in pixel space (1), the sea (2) and the sky box (3).
+
 layout (location = 0) in vec3 aPos;
 layout (location = 1) in vec3 aNormal;
 layout (location = 2) in vec2 aTexCoords;
@@ -11,18 +14,37 @@ uniform int renderType;
 uniform vec4 clippingPlane;
 uniform int enableClipping;
 
-out vec3 FragPos;
-out vec3 Normal;
+out vec3 FragPos;    // world space
+out vec3 Normal;     // world space, not normalised
 out vec2 TexCoords;
+out vec4 ClipSpace;  // the camera's clip position, for the water's projective lookups
+
+const int RENDER_SPRITE = 1;
+const int RENDER_SKYBOX = 3;
 
 void main() {
     vec4 world = model * vec4(aPos, 1.0);
     FragPos = world.xyz;
-    Normal = mat3(model) * aNormal;
+    // The inverse transpose keeps normals perpendicular under the non-uniform scales of
+    // placed objects.
+    Normal = mat3(transpose(inverse(model))) * aNormal;
     TexCoords = aTexCoords;
+    // The water cameras cut the scene at the sea surface; everyone else keeps all of it.
     gl_ClipDistance[0] = enableClipping == 1 ? dot(world, clippingPlane) : 1.0;
-    if (renderType == 1)
+
+    if (renderType == RENDER_SPRITE) {
         gl_Position = hudProjection * world;
-    else
-        gl_Position = projection * view * world;
+        // Pinned just behind the near plane: the HUD stays in front of the scene whatever
+        // order the pass draws the meshes in.
+        gl_Position.z = -gl_Position.w * 0.9999;
+        ClipSpace = gl_Position;
+        return;
+    }
+    gl_Position = projection * view * world;
+    if (renderType == RENDER_SKYBOX) {
+        // Pushed to the back of the depth range: the box follows the player but is smaller
+        // than the view distance, so without this it would hide the far island and sea.
+        gl_Position.z = gl_Position.w * 0.999999;
+    }
+    ClipSpace = gl_Position;
 }

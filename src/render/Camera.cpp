@@ -27,6 +27,17 @@ FrustumPlane PlaneFromPoints(const glm::vec3& p, const glm::vec3& q, const glm::
     plane.d = -glm::dot(plane.normal, plane.point);
     return plane;
 }
+
+// `up` for a view along eye → target. A camera looking straight along its up vector (a spot
+// light aimed straight down) has no defined roll; any perpendicular up is as good as another,
+// and without one the view matrix and the frustum planes would be NaN.
+glm::vec3 UsableUp(const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up) {
+    const glm::vec3 forward = target - eye;
+    const float forwardLength = glm::length(forward);
+    if (forwardLength == 0.0f || glm::length(glm::cross(forward / forwardLength, up)) > 1e-4f * glm::length(up))
+        return up;
+    return std::fabs(forward.z) < std::fabs(forward.x) ? glm::vec3(0.0f, 0.0f, -1.0f) : glm::vec3(-1.0f, 0.0f, 0.0f);
+}
 } // namespace
 
 Camera::Camera(float fov, float nearPlane, float farPlane, int width, int height)
@@ -131,7 +142,8 @@ void Camera::LookAt(const glm::vec3& point) {
 glm::vec3 Camera::EyePosition() const { return entity->transformation->WorldPosition(); }
 
 void Camera::UpdateView() {
-    view = glm::lookAt(EyePosition(), target, up);
+    const glm::vec3 eye = EyePosition();
+    view = glm::lookAt(eye, target, UsableUp(eye, target, up));
     frustumDirty = true;
     viewDirty = false;
 }
@@ -139,7 +151,7 @@ void Camera::UpdateView() {
 void Camera::UpdateFrustum() {
     const glm::vec3 eye = EyePosition();
     const glm::vec3 z = glm::normalize(eye - target);
-    const glm::vec3 x = glm::normalize(glm::cross(up, z));
+    const glm::vec3 x = glm::normalize(glm::cross(UsableUp(eye, target, up), z));
     const glm::vec3 y = glm::cross(z, x);
 
     const glm::vec3 nc = eye - z * nearPlane;

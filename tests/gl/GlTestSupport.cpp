@@ -56,11 +56,11 @@ void EngineTest::Frames(int count, int frameMs) {
 std::vector<uint8_t> ReadWindowPixels(int width, int height) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     glFinish();
-    // The frame was swapped to the front; the front buffer holds what the player sees.
-    glReadBuffer(GL_FRONT);
+    // Mesa's software driver under Xvfb has no readable front buffer (it reads back as zeros),
+    // but it keeps the image it just swapped in the back buffer: that is what the player sees.
+    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glReadBuffer(GL_BACK);
     return pixels;
 }
 

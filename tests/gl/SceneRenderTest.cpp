@@ -1,0 +1,92 @@
+// The scene material end to end: a lit textured ground under one shadow-casting search light
+// at dusk, with an opaque occluder, a transparent one and a HUD sprite. Pixels are read back
+// from the window and compared with each other, never with fixed colours.
+
+#include "GlTestSupport.h"
+#include "SceneBuilders.h"
+
+#include "engine/Entity.h"
+#include "engine/Pass.h"
+#include "engine/Transformation.h"
+#include "render/Camera.h"
+#include "render/Model.h"
+
+using namespace GlTest;
+
+namespace {
+
+class SceneRender : public EngineTest {
+protected:
+    Engine::Camera* camera = nullptr;
+    Engine::Model* glass = nullptr;
+
+    void SetUp() override {
+        width = 320;
+        height = 240;
+        EngineTest::SetUp();
+    }
+
+    // Ground 240 × 240 at y 0; the search light 100 above the origin, aimed straight down.
+    void BuildScene() {
+        // The sprite comes first so that its draw runs before the ground's: it must stay in
+        // front by its depth, not by the order of the draws.
+        auto* spriteMesh = new Engine::Mesh();
+        const glm::vec3 n(0.0f);
+        spriteMesh->vertices = {{{-16, 16, 0}, n, {0, 1}, n, n},
+                                {{-16, -16, 0}, n, {0, 0}, n, n},
+                                {{16, 16, 0}, n, {1, 1}, n, n},
+                                {{16, -16, 0}, n, {1, 0}, n, n}};
+        spriteMesh->indices = {0, 1, 2, 2, 3, 1};
+        spriteMesh->renderType = Engine::kRenderSprite;
+        spriteMesh->diffuseTexture.push_back(SolidTexture(255, 0, 255));
+        auto* sprite = new GeneratedResource({spriteMesh});
+        sprite->castsShadows = false;
+        AddModel(engine, sprite, glm::vec3(spritePixel, 0.0f));
+
+        AddSun(engine);
+        AddModel(engine, new GeneratedResource({HorizontalQuad(glm::vec3(0.0f), glm::vec2(240.0f),
+                                                               SolidTexture(200, 200, 200))}));
+        AddModel(engine, new GeneratedResource({HorizontalQuad(glm::vec3(10.0f, 50.0f, 0.0f), glm::vec2(10.0f),
+                                                               SolidTexture(120, 90, 60))}));
+        glass = AddModel(engine, new GeneratedResource({HorizontalQuad(glm::vec3(0.0f, 50.0f, -15.0f),
+                                                                       glm::vec2(10.0f), SolidTexture(60, 60, 90))}));
+        glass->alpha = 0.25f;
+        AddSearchLight(engine, glm::vec3(0.0f, 100.0f, 0.0f), glm::vec3(0.0f));
+        camera = AddMainCamera(engine, glm::vec3(0.0f, 80.0f, 90.0f), glm::vec3(0.0f));
+    }
+
+    double At(const std::vector<uint8_t>& pixels, const glm::vec3& world) {
+        const glm::ivec2 p = ScreenPixel(camera, world);
+        return Brightness(pixels, width, height, p.x, p.y);
+    }
+
+    glm::vec2 spritePixel{40.0f, 200.0f};
+};
+
+} // namespace
+
+TEST_F(SceneRender, ASearchLightLightsItsConeCastsShadowsAndTheHudStaysOnTop) {
+    BuildScene();
+    StartScene();
+    // The shadow map is drawn after the main view: the second frame samples the first's.
+    Frames(3);
+    const std::vector<uint8_t> pixels = ReadWindowPixels(width, height);
+    SaveArtefact("scene_search_light", pixels, width, height);
+
+    const double lit = At(pixels, glm::vec3(-20.0f, 0.0f, 0.0f));
+    const double shadowed = At(pixels, glm::vec3(20.0f, 0.0f, 0.0f));
+    const double outside = At(pixels, glm::vec3(0.0f, 0.0f, -80.0f));
+    const double underGlass = At(pixels, glm::vec3(0.0f, 0.0f, -30.0f));
+    EXPECT_GT(lit, outside + 40.0) << "the cone must stand out clearly against the dusk";
+    EXPECT_GT(lit, shadowed + 40.0) << "the occluder must cast a visible shadow";
+    EXPECT_GT(outside, 10.0) << "the unlit ground must still be visible";
+    // The dim ambient reaches into the shadow too; the shadow is not darker than the dusk.
+    EXPECT_NEAR(shadowed, outside, 12.0);
+    EXPECT_NEAR(underGlass, lit, 6.0) << "a model with alpha 0.25 casts no shadow";
+
+    const glm::ivec2 s(spritePixel);
+    const uint8_t* p = &pixels[(static_cast<size_t>(height - 1 - s.y) * width + s.x) * 4];
+    EXPECT_GT(p[0], 240);
+    EXPECT_LT(p[1], 15);
+    EXPECT_GT(p[2], 240);
+}
