@@ -30,3 +30,43 @@ inline constexpr float kJumpDecayFrameMs = 1000.0f / 60.0f;
 inline constexpr float kDisplacementScale = 0.06f; // world units per millisecond per unit of motion vector
 inline constexpr float kMinMoveDistance = 0.1f;    // sideways slides shorter than this are dropped
 } // namespace Game::Movement
+
+namespace Engine::TerrainCache {
+// The painted terrain texture is kept beside its height map: "<height map>.tex.bmp" is the
+// game's own; a "<height map>.tex.png" put there by hand takes precedence.
+inline constexpr const char* kPngSuffix = ".tex.png";
+inline constexpr const char* kBmpSuffix = ".tex.bmp";
+inline constexpr const char* kTemporarySuffix = ".tmp"; // the BMP is written here, then renamed
+inline constexpr long long kProgressTexels = 1 << 20;   // paintings this large print progress
+} // namespace Engine::TerrainCache
+
+namespace Engine::Water {
+// The sea plane. The same height is in the water cameras' clipping planes and the mirror plane
+// of the reflection camera.
+inline constexpr float kHeight = 20.0f; // world units
+inline constexpr const char* kHeightMap = "textures/water.png";
+inline constexpr const char* kNormalMap = "textures/normalMap.png";
+inline constexpr const char* kDudvMap = "textures/dudvmap.jpg";
+inline constexpr float kSizeX = 2048.0f;   // world units
+inline constexpr float kMaxHeight = 60.0f; // height of a water.png byte of 255 above the plane
+inline constexpr float kSizeZ = 2048.0f;
+inline constexpr int kSplatSize = 10; // never sampled for colour: the shader shades water itself
+inline constexpr int kNormalMapUnit = 10;
+inline constexpr int kDudvMapUnit = 11;
+inline constexpr double kWaveTimePerMs = 0.003;
+inline constexpr double kWaveOffsetDivisor = 1000.0; // "waveOffset" = wave time / this
+} // namespace Engine::Water
+
+namespace Game::PlayerRules {
+inline constexpr float kBloodDecayPerMs = 0.00005f; // always
+inline constexpr float kBloodPerMsSeen = 0.0001f;   // per helicopter that sees the player
+inline constexpr double kBloodCeiling = 0.75;
+inline constexpr double kLossBlood = 0.2;   // lost when the blood level exceeds this
+inline constexpr int kWinDeliveries = 5;    // won when more logs than this were delivered
+inline constexpr int kIntroAboveBottom = 200; // pixels from the bottom edge to the intro's centre
+inline constexpr float kIntroDismissStep = 10000.0f; // pixels to the right per DismissIntro()
+inline constexpr float kLostScreenAlpha = 0.1f;
+inline constexpr const char* kIntroScreen = "textures/intro1.png";
+inline constexpr const char* kWinScreen = "textures/win.png";
+inline constexpr const char* kLostScreen = "textures/lost.png";
+} // namespace Game::PlayerRules
