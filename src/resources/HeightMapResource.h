@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "resources/RenderableResource.h"
@@ -29,6 +30,7 @@ public:
     const uint8_t* pixels = nullptr;   // the height map's pixel bytes (not owned)
     int splatWidth;                    // texels
     int splatHeight;
+    TextureResource* splatTexture = nullptr; // painted or read from the cache by Load() (not owned)
 
     HeightMapResource(TextureResource* heightMap, const glm::vec3& size, int splatWidth, int splatHeight);
     ~HeightMapResource() override;
@@ -37,6 +39,10 @@ public:
     void Load() override;
     // World height at integer world coordinates; -1 outside the terrain (upper bounds exclusive).
     double GetHeightAt(int x, int z) const;
+
+private:
+    TextureResource* ChooseSplatTexture();
+    TextureResource* PaintSplatTexture(const std::string& cachePath);
 };
 
 } // namespace Engine

@@ -1,0 +1,129 @@
+#include "resources/HeightMapResource.h"
+
+#include <cassert>
+#include <iostream>
+#include <utility>
+
+#include "engine/FatalError.h"
+#include "engine/GameConstants.h"
+#include "resources/Mesh.h"
+#include "resources/SplatCache.h"
+#include "resources/SplatPainter.h"
+#include "resources/TerrainGrid.h"
+#include "resources/TextureResource.h"
+
+namespace Engine {
+
+HeightMapResource::HeightMapResource(TextureResource* heightMap, const glm::vec3& size, int splatWidth,
+                                     int splatHeight)
+    : RenderableResource(heightMap->name), heightMap(heightMap), size(size), splatWidth(splatWidth),
+      splatHeight(splatHeight) {
+    assert(splatWidth > 0 && splatHeight > 0);
+    // Height queries may come before Load() when the creator loaded the map first.
+    if (heightMap->surface)
+        pixels = heightMap->Pixels();
+}
+
+HeightMapResource::~HeightMapResource() {
+    // `meshes` holds the same mesh; the splat texture is a resource of its own.
+    delete mesh;
+}
+
+void HeightMapResource::AddTexture(TextureResource* texture, double minHeight, double maxHeight) {
+    assert(mesh == nullptr && "layers are read by Load()");
+    layers.push_back(TextureLayer{texture, static_cast<float>(minHeight), static_cast<float>(maxHeight)});
+}
+
+void HeightMapResource::Load() {
+    heightMap->EnsureLoaded();
+    pixels = heightMap->surface ? heightMap->Pixels() : nullptr;
+    const int W = heightMap->GetWidth(), H = heightMap->GetHeight();
+    // The grid divides by W - 1 and H - 1.
+    if (W < 2 || H < 2)
+        FatalError("Height map " + heightMap->name + " has " + std::to_string(W) + " x " + std::to_string(H) +
+                   " samples; a terrain needs at least 2 x 2");
+
+    TerrainGrid grid;
+    grid.Build(pixels, W, H, heightMap->BytesPerPixel(), size);
+    mesh = new Mesh();
+    mesh->drawMode = GL_TRIANGLE_STRIP;
+    mesh->vertices = std::move(grid.vertices);
+    mesh->indices = std::move(grid.indices);
+    mesh->restartIndex = grid.restartIndex;
+
+    splatTexture = ChooseSplatTexture();
+    splatTexture->EnsureLoaded();
+    mesh->diffuseTexture.push_back(splatTexture);
+    mesh->SetupBuffers();
+    meshes.push_back(mesh);
+}
+
+TextureResource* HeightMapResource::ChooseSplatTexture() {
+    const std::string png = name + TerrainCache::kPngSuffix;
+    const std::string bmp = name + TerrainCache::kBmpSuffix;
+    SplatCache::RemoveStaleTemporary(bmp);
+    const bool hasBmp = SplatCache::Exists(bmp);
+    const bool hasPng = SplatCache::Exists(png);
+
+    // A ".tex.png" is put there by hand and wins; the ".tex.bmp" is the game's own. A file
+    // that turns out unreadable is passed over, and the painting below rewrites the ".tex.bmp".
+    if (hasPng) {
+        if (TextureResource* cached = SplatCache::Open(png))
+            return cached;
+    }
+    if (hasBmp) {
+        if (TextureResource* cached = SplatCache::Open(bmp))
+            return cached;
+    }
+    return PaintSplatTexture(bmp);
+}
+
+TextureResource* HeightMapResource::PaintSplatTexture(const std::string& cachePath) {
+    SplatPainter painter;
+    painter.heightPixels = pixels;
+    painter.heightWidth = heightMap->GetWidth();
+    painter.heightHeight = heightMap->GetHeight();
+    painter.heightBytesPerPixel = heightMap->BytesPerPixel();
+    painter.splatWidth = splatWidth;
+    painter.splatHeight = splatHeight;
+    for (const TextureLayer& layer : layers) {
+        layer.texture->EnsureLoaded();
+        // Texels are read as three bytes: an image with alpha would shift every colour.
+        if (layer.texture->BytesPerPixel() != 3)
+            FatalError("Terrain layer " + layer.texture->name + " has " +
+                       std::to_string(layer.texture->BytesPerPixel()) +
+                       " bytes per pixel; terrain layers must be 24-bit RGB without alpha");
+        painter.layers.push_back(SplatLayer{layer.texture->Pixels(), layer.texture->GetWidth(),
+                                            layer.texture->GetHeight(), layer.minHeight, layer.maxHeight});
+    }
+
+    // The island's painting takes a while on a first start: show that the game is working.
+    const bool large = static_cast<long long>(splatWidth) * splatHeight >= TerrainCache::kProgressTexels;
+    if (large) {
+        std::cout << "Painting the terrain texture (" << splatWidth << " x " << splatHeight
+                  << "), once; later starts read " << cachePath << std::endl;
+        painter.onProgress = [](int percent) { std::cout << "  terrain texture " << percent << "%" << std::endl; };
+    }
+    uint8_t* buffer = new uint8_t[3 * static_cast<size_t>(splatWidth) * splatHeight];
+    painter.Paint(buffer);
+
+    // The texture owns the buffer. The painting is used at once; the file serves later runs.
+    TextureResource* painted = new TextureResource(buffer, splatWidth, splatHeight, "undefined", 3, true);
+    SplatCache::Write(painted->surface, cachePath);
+    return painted;
+}
+
+double HeightMapResource::GetHeightAt(int x, int z) const {
+    // Float comparisons against the world size: the upper bounds are exclusive.
+    if (x < 0 || z < 0 || !(size.x > static_cast<float>(x)) || !(size.z > static_cast<float>(z)))
+        return -1.0;
+    assert(heightMap->surface && "the height map must be loaded before height queries");
+    const uint8_t* data = pixels ? pixels : heightMap->Pixels();
+    const int W = heightMap->GetWidth(), H = heightMap->GetHeight();
+    const int a = static_cast<int>(static_cast<double>(x) / size.x * W);
+    const int b = static_cast<int>(static_cast<double>(z) / size.z * H);
+    const size_t offset = static_cast<size_t>(heightMap->BytesPerPixel()) * (static_cast<size_t>(a) * H + b);
+    return data[offset] / 255.0 * size.y;
+}
+
+} // namespace Engine
