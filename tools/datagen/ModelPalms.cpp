@@ -126,7 +126,7 @@ Model BuildPalm() {
 
     // The trunk leans and bends once, like a palm grown towards the sea wind.
     auto centre = [](float t) {
-        return glm::vec3(9.0f * std::pow(t, 1.7f), -3.0f + 59.0f * t, 2.2f * std::sin(kPi * t) - 2.6f * t * t);
+        return glm::vec3(7.0f * std::pow(t, 1.7f), -3.0f + 59.0f * t, 2.2f * std::sin(kPi * t) - 2.6f * t * t);
     };
     const int segments = 10, rows = 2 * segments + 1, columns = 9;
     Part& trunk = model.AddPart("trunk", "palm_bark");

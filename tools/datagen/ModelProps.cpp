@@ -82,9 +82,10 @@ Model BuildRock() {
     for (glm::vec3& p : points) {
         float bump = 0.20f * Fbm3(p.x * 1.3f + 5.0f, p.y * 1.3f, p.z * 1.3f, 3, 102) +
                      0.05f * Fbm3(p.x * 5.0f, p.y * 5.0f + 3.0f, p.z * 5.0f, 2, 103);
-        glm::vec3 q = p * (1.0f + bump) * glm::vec3(1.5f, 1.05f, 1.35f);
-        if (q.y < -0.35f)
-            q.y = -0.35f + (q.y + 0.35f) * 0.35f;
+        // As tall above its placement point as the game's collision box (1.5 × scale).
+        glm::vec3 q = p * (1.0f + bump) * glm::vec3(1.5f, 1.35f, 1.35f);
+        if (q.y < -0.6f)
+            q.y = -0.6f + (q.y + 0.6f) * 0.35f;
         // Facets: pull points onto a few planes, like split faces of stone.
         for (int k = 0; k < 5; ++k) {
             float a = k * 1.256f + 0.3f;
