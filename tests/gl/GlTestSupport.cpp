@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/Entity.h"
@@ -17,11 +18,35 @@ ThrowOnFatal::ThrowOnFatal() {
 ThrowOnFatal::~ThrowOnFatal() { Engine::SetFatalErrorHandler(nullptr); }
 
 void EngineTest::SetUp() {
-    engine = new Engine::GameEngine(width, height, false, "Kestrova GL test");
-    engine->Init();
+    // Xvfb on our machines sometimes resets a connection opened right after another one was
+    // closed (about one in ten at no delay, none after 20 ms), and SDL opens the display twice
+    // in a row at start-up. SDL then either reports X11 as unavailable or silently falls back
+    // to its offscreen driver, where GLEW finds no GLX display. Insist on X11 and retry the
+    // start a few times, with a pause, instead of failing the test on the server's hiccup.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    constexpr int kAttempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        engine = new Engine::GameEngine(width, height, false, "Kestrova GL test");
+        Engine::SetFatalErrorHandler([](const std::string& message) { throw FatalErrorThrown(message); });
+        try {
+            engine->Init();
+            Engine::SetFatalErrorHandler(nullptr);
+            return;
+        } catch (const FatalErrorThrown& error) {
+            Engine::SetFatalErrorHandler(nullptr);
+            engine->Shutdown();
+            delete engine;
+            engine = nullptr;
+            if (attempt == kAttempts)
+                FAIL() << "the engine did not start " << kAttempts << " times: " << error.what();
+            SDL_Delay(100);
+        }
+    }
 }
 
 void EngineTest::TearDown() {
+    if (!engine)
+        return;
     if (engine->glContext)
         engine->Shutdown();
     delete engine;

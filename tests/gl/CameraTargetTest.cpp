@@ -1,0 +1,144 @@
+// Cameras' render targets: what each mode attaches, that the framebuffers are complete, and the
+// "Unknown mode" error, which only an active camera can raise.
+
+#include "GlTestSupport.h"
+
+#include "engine/Entity.h"
+#include "engine/Pass.h"
+#include "render/Camera.h"
+#include "render/RenderPass.h"
+
+using namespace GlTest;
+
+namespace {
+
+class CameraTarget : public EngineTest {
+protected:
+    Engine::Camera* AddCamera(int mode, bool active = true) {
+        auto* camera = new Engine::Camera(80.0f, 0.1f, 700.0f, 64, 32);
+        camera->mode = mode;
+        camera->active = active;
+        engine->rootEntity->CreateChild()->AddComponent(camera);
+        return camera;
+    }
+
+    GLint Attachment(GLenum attachment, GLenum query) {
+        GLint value = -1;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, query, &value);
+        return value;
+    }
+
+    GLint TextureLevel(GLuint texture, GLenum query) {
+        GLint value = -1;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, query, &value);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return value;
+    }
+};
+
+} // namespace
+
+TEST_F(CameraTarget, ModeOneRendersColourIntoATextureWithADepthRenderbuffer) {
+    Engine::Camera* camera = AddCamera(Engine::Camera::kModeColourWithDepthBuffer);
+    camera->Init();
+    ASSERT_NE(camera->framebuffer, 0u);
+    glBindFramebuffer(GL_FRAMEBUFFER, camera->framebuffer);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    EXPECT_EQ(Attachment(GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE), GL_TEXTURE);
+    EXPECT_EQ(static_cast<GLuint>(Attachment(GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME)),
+              camera->texture);
+    EXPECT_EQ(Attachment(GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE), GL_RENDERBUFFER);
+    EXPECT_EQ(static_cast<GLuint>(Attachment(GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME)),
+              camera->depthRenderbuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_EQ(camera->depthTexture, Engine::Camera::kNoObject);
+    EXPECT_EQ(TextureLevel(camera->texture, GL_TEXTURE_WIDTH), 64);
+    EXPECT_EQ(TextureLevel(camera->texture, GL_TEXTURE_HEIGHT), 32);
+    EXPECT_EQ(camera->GetTextureId(), camera->texture);
+    camera->ReleaseTarget();
+}
+
+TEST_F(CameraTarget, ModeTwoAddsADepthTextureInsteadOfTheRenderbuffer) {
+    Engine::Camera* camera = AddCamera(Engine::Camera::kModeColourWithDepthTexture);
+    camera->Init();
+    glBindFramebuffer(GL_FRAMEBUFFER, camera->framebuffer);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    EXPECT_EQ(static_cast<GLuint>(Attachment(GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME)),
+              camera->texture);
+    EXPECT_EQ(Attachment(GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE), GL_TEXTURE);
+    EXPECT_EQ(static_cast<GLuint>(Attachment(GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME)),
+              camera->depthTexture);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_EQ(camera->depthRenderbuffer, Engine::Camera::kNoObject);
+    EXPECT_EQ(TextureLevel(camera->depthTexture, GL_TEXTURE_INTERNAL_FORMAT), GL_DEPTH_COMPONENT32);
+    camera->ReleaseTarget();
+}
+
+TEST_F(CameraTarget, ModeThreeIsADepthOnlyShadowMapClampedToDepthOne) {
+    Engine::Camera* camera = AddCamera(Engine::Camera::kModeShadowMap);
+    camera->Init();
+    glBindFramebuffer(GL_FRAMEBUFFER, camera->framebuffer);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    EXPECT_EQ(Attachment(GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE), GL_NONE);
+    EXPECT_EQ(static_cast<GLuint>(Attachment(GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME)),
+              camera->texture);
+    GLint drawBuffer = -1;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+    EXPECT_EQ(drawBuffer, GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    // Shadow comparisons rely on real depth precision: a 16-bit map would make shadows crawl
+    // at the helicopters' working distances.
+    EXPECT_GE(TextureLevel(camera->texture, GL_TEXTURE_DEPTH_SIZE), 24);
+    glBindTexture(GL_TEXTURE_2D, camera->texture);
+    GLint minFilter = 0, wrapS = 0;
+    GLfloat border[4] = {};
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(minFilter, GL_NEAREST);
+    EXPECT_EQ(wrapS, GL_CLAMP_TO_BORDER);
+    EXPECT_FLOAT_EQ(border[0], 1.0f);
+    camera->ReleaseTarget();
+}
+
+TEST_F(CameraTarget, TheWindowModeCreatesNoGlObject) {
+    Engine::Camera* camera = AddCamera(Engine::Camera::kModeWindow);
+    camera->Init();
+    EXPECT_EQ(camera->framebuffer, 0u);
+    EXPECT_EQ(camera->texture, 0u);
+    EXPECT_EQ(engine->cameraPass->operations.size(), 1u);
+}
+
+TEST_F(CameraTarget, AnUnknownModeIsFatalOnlyForAnActiveCamera) {
+    ThrowOnFatal fatal;
+    for (int mode : {0, 5}) {
+        Engine::Camera* inactive = AddCamera(mode, false);
+        EXPECT_NO_THROW(inactive->Init());
+        EXPECT_EQ(inactive->framebuffer, 0u);
+        Engine::Camera* active = AddCamera(mode, true);
+        try {
+            active->Init();
+            ADD_FAILURE() << "mode " << mode << " must be refused";
+        } catch (const FatalErrorThrown& error) {
+            EXPECT_STREQ(error.what(), "Unknown mode");
+        }
+    }
+    EXPECT_TRUE(engine->cameraPass->operations.empty());
+}
+
+TEST_F(CameraTarget, WaterCamerasHandTheirTexturesToTheScenePass) {
+    Engine::Camera* reflection = AddCamera(Engine::Camera::kModeColourWithDepthBuffer);
+    reflection->providesReflection = true;
+    Engine::Camera* refraction = AddCamera(Engine::Camera::kModeColourWithDepthTexture);
+    refraction->providesRefraction = true;
+    EXPECT_EQ(engine->renderPass->reflectionTexture, Engine::RenderPass::kNoTexture);
+    reflection->Init();
+    refraction->Init();
+    EXPECT_EQ(engine->renderPass->reflectionTexture, reflection->texture);
+    EXPECT_EQ(engine->renderPass->refractionTexture, refraction->texture);
+    reflection->ReleaseTarget();
+    refraction->ReleaseTarget();
+}
