@@ -5,6 +5,7 @@
 
 #include <assimp/Importer.hpp>
 #include <iostream>
+#include <memory>
 
 #include "resources/Mesh.h"
 #include "resources/TextureResource.h"
@@ -61,7 +62,9 @@ void ModelResource::ProcessNode(const aiNode* node, const aiScene* scene) {
 }
 
 Mesh* ModelResource::ProcessMesh(const aiMesh* source, const aiScene* scene) {
-    Mesh* mesh = new Mesh();
+    // Held by a smart pointer until complete: a texture that fails to load ends the program
+    // through the fatal path, which tests turn into an exception.
+    auto mesh = std::make_unique<Mesh>();
     mesh->name = source->mName.C_Str();
 
     const bool hasTexCoords = source->HasTextureCoords(0);
@@ -90,7 +93,7 @@ Mesh* ModelResource::ProcessMesh(const aiMesh* source, const aiScene* scene) {
     // Our OBJ files carry normal maps in the "bump" slot, which the importer reports as height.
     Append(mesh->normalTexture, LoadMaterialTextures(material, aiTextureType_HEIGHT));
     Append(mesh->heightTexture, LoadMaterialTextures(material, aiTextureType_AMBIENT));
-    return mesh;
+    return mesh.release();
 }
 
 std::vector<TextureResource*> ModelResource::LoadMaterialTextures(const aiMaterial* material, int type) {
