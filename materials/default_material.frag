@@ -264,27 +264,61 @@ vec4 shadeSky() {
     return vec4(texture(material.diffuse, TexCoords).rgb, 1.0);
 }
 
-// The sea. Inputs: the scrolling du/dv map distorts the projective lookups of the reflection
-// and refraction textures; the normal map and the sun direction light the surface. A simple
-// placeholder shading until the water gets its own look.
+// The sea. The reflection camera renders the scene above the water from the eye mirrored in
+// the surface, the refraction camera the scene below it from the eye itself; both textures
+// are looked up where this fragment lies on the screen (the mirror image upside down), shifted
+// by two drifting layers of the du/dv tile so the picture wobbles like a moving surface. A
+// Fresnel term mixes them: looking down one sees into the murky water, at grazing angles the
+// surface mirrors. The normal map, bent by the same distortion, adds the sun's glint and the
+// lamps' highlights.
 vec4 shadeWater() {
+    const float TILES = 60.0;         // du/dv and normal tiles across the sea (about 34 units each)
+    const float WAVE_SPEED = 10.0;    // "waveOffset" grows 0.003 per second: about 1 unit per second
+    const float DISTORTION = 0.012;   // screen-space shift of the lookups at full strength
+    const float NORMAL_FLATTEN = 0.35; // the maps' slopes are steep for a calm evening sea
+    const vec3 MURK = vec3(0.02, 0.08, 0.10);      // what deep water shows of itself
+    const vec3 SEEN_THROUGH = vec3(0.55, 0.75, 0.80); // light lost on the way through the water
+    const vec3 MIRROR_TINT = vec3(0.80, 0.88, 0.95);
+    const vec3 GLINT = vec3(1.00, 0.72, 0.50);     // the low evening sun
+
     vec2 screen = ClipSpace.xy / ClipSpace.w * 0.5 + 0.5;
-    vec2 tiled = TexCoords * 60.0 + vec2(texOffset);
-    vec2 distortion = (texture(displaceSampler, tiled + vec2(waveOffset, 0.0)).rg * 2.0 - 1.0) * 0.02;
-    vec2 refractUv = clamp(screen + distortion, 0.001, 0.999);
-    // The reflection camera looks from below the surface with its pitch mirrored: its image
-    // is the mirror image upside down.
-    vec2 reflectUv = clamp(vec2(screen.x, 1.0 - screen.y) + distortion, 0.001, 0.999);
-    vec3 reflection = texture(reflectSampler, reflectUv).rgb;
-    vec3 refraction = texture(refractSampler, refractUv).rgb;
+    vec2 tiled = TexCoords * TILES + vec2(texOffset);
+    float drift = waveOffset * WAVE_SPEED;
+
+    // Two layers crossing each other, so that no single scroll direction shows.
+    vec2 bent = texture(displaceSampler, vec2(tiled.x + drift, tiled.y)).rg * 0.1;
+    bent = tiled + vec2(bent.x, bent.y + drift);
+    vec2 wobble = (texture(displaceSampler, bent).rg * 2.0 - 1.0) +
+                  (texture(displaceSampler, vec2(-tiled.y, tiled.x) * 0.7 + vec2(drift * 0.8)).rg * 2.0 - 1.0) * 0.5;
+    // Far away the same screen-space shift covers much more sea: calm the horizon down.
+    float distance = length(viewPos - FragPos);
+    vec2 distortion = wobble * DISTORTION * clamp(1.2 - distance / 500.0, 0.25, 1.0);
+
+    vec3 reflection = texture(reflectSampler, clamp(vec2(screen.x, 1.0 - screen.y) + distortion, 0.001, 0.999)).rgb;
+    vec3 refraction = texture(refractSampler, clamp(screen + distortion, 0.001, 0.999)).rgb;
+
+    // Normal map: red along x, green along z, blue up.
+    vec3 mapped = texture(normalSampler, bent).rbg * 2.0 - 1.0;
+    vec3 normal = normalize(vec3(mapped.x * NORMAL_FLATTEN, max(mapped.y, 0.1), mapped.z * NORMAL_FLATTEN));
+
     vec3 toEye = normalize(viewPos - FragPos);
-    float fresnel = clamp(pow(1.0 - max(toEye.y, 0.0), 2.0), 0.1, 0.9);
-    vec3 deep = vec3(0.04, 0.12, 0.16);
-    vec3 water = mix(mix(refraction, deep, 0.5), reflection, fresnel);
-    vec3 mapNormal = texture(normalSampler, tiled * 0.5 + vec2(0.0, waveOffset)).rbg * 2.0 - 1.0;
-    vec3 normal = normalize(vec3(mapNormal.x * 0.3, 1.0, mapNormal.z * 0.3));
-    vec3 lit = Lighting(normal, vec3(0.35, 0.45, 0.5), vec3(1.0));
-    return vec4(Fog(Shoulder(water * 0.7 + lit * 0.5)), 1.0);
+    float cosine = clamp(dot(toEye, normal), 0.0, 1.0);
+    // Schlick's approximation with water's 2 % at normal incidence, on a softened curve so
+    // that the mirror is already visible from the height of a person on the shore.
+    float fresnel = clamp(0.02 + 0.98 * pow(1.0 - cosine, 2.5), 0.0, 0.95);
+
+    vec3 below = mix(refraction * SEEN_THROUGH, MURK, 0.3);
+    vec3 colour = mix(below, reflection * MIRROR_TINT, fresnel);
+
+    // The sun mirrored in the waves.
+    if (numDirLights > 0 && dot(lightTanSpace, lightTanSpace) > 1e-12) {
+        vec3 toSun = normalize(-lightTanSpace);
+        float glint = pow(max(dot(reflect(-toSun, normal), toEye), 0.0), 120.0);
+        colour += 0.8 * glint * GLINT;
+    }
+    // Torch and search lights: their light on a dark, shiny surface.
+    colour += Lighting(normal, MURK, vec3(2.0)) * 0.6;
+    return vec4(Fog(Shoulder(colour)), 1.0);
 }
 
 vec3 Blood(vec3 colour) {
