@@ -95,10 +95,18 @@ inline Engine::TextureResource* MakeHeightMap(int width, int height, const std::
     return new Engine::TextureResource(pixels, width, height, name, bytesPerPixel, false);
 }
 
-// Straight down from far above: the height of the first surface at (x, z), or NaN if none.
+// Straight down from `from`: the height of the first surface at (x, z) that is not the
+// player's body, or NaN if there is none.
 inline float SurfaceHeight(btCollisionWorld* world, float x, float z, float from = 1000.0f) {
+    struct IgnoringPlayer : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return !object->isKinematicObject() && ClosestRayResultCallback::needsCollision(proxy);
+        }
+    };
     const btVector3 start(x, from, z), end(x, -1000.0f, z);
-    btCollisionWorld::ClosestRayResultCallback closest(start, end);
+    IgnoringPlayer closest(start, end);
     world->rayTest(start, end, closest);
     return closest.hasHit() ? closest.m_hitPointWorld.y() : std::nanf("");
 }
