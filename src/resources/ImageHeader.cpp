@@ -110,16 +110,17 @@ void ReadTga(const ImageHeader::ByteReader& read, ImageHeader& header) {
 
 ImageHeader ImageHeader::Read(const ByteReader& read, const std::string& nameHint) {
     ImageHeader header;
-    uint8_t magic[8];
-    const bool haveMagic = read(0, magic, sizeof magic);
     static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (haveMagic && std::memcmp(magic, kPngSignature, 8) == 0) {
+    uint8_t magic[8];
+    const bool haveShortMagic = read(0, magic, 2);
+    const bool havePngMagic = read(0, magic, sizeof magic) && std::memcmp(magic, kPngSignature, 8) == 0;
+    if (havePngMagic) {
         header.format = "PNG";
         ReadPng(read, header);
-    } else if (haveMagic && magic[0] == 0xFF && magic[1] == 0xD8) {
+    } else if (haveShortMagic && magic[0] == 0xFF && magic[1] == 0xD8) {
         header.format = "JPEG";
         ReadJpeg(read, header);
-    } else if (haveMagic && magic[0] == 'B' && magic[1] == 'M') {
+    } else if (haveShortMagic && magic[0] == 'B' && magic[1] == 'M') {
         header.format = "BMP";
         ReadBmp(read, header);
     } else if (EndsWithTga(nameHint)) {

@@ -1,0 +1,131 @@
+// Camera frustum planes and the box and point tests the model drawing and the helicopters use.
+// No GL: a camera needs only an entity for its position.
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+#include "engine/Entity.h"
+#include "engine/Transformation.h"
+#include "render/Camera.h"
+
+using Engine::BoundingBox;
+using Engine::Camera;
+using Engine::Entity;
+
+namespace {
+
+// A camera at `eye` looking at `target`: 90° field of view, square target, near 1, far 100.
+struct Rig {
+    Entity entity{nullptr};
+    Camera* camera;
+    Rig(const glm::vec3& eye, const glm::vec3& target, bool active = true) {
+        entity.transformation->Translate(eye);
+        camera = new Camera(90.0f, 1.0f, 100.0f, 64, 64);
+        camera->active = active;
+        entity.AddComponent(camera);
+        camera->LookAt(target);
+        camera->UpdateFrustum();
+    }
+};
+
+struct BoxCase {
+    const char* name;
+    BoundingBox box;
+    int expected;
+};
+
+} // namespace
+
+TEST(Frustum, BoxesAreInsideCrossingOrOutsideAlongEveryPlane) {
+    Rig rig(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -10.0f));
+    // At depth 20 the frustum spans x and y from -20 to 20.
+    const BoxCase cases[] = {
+        {"inside", {{-1, -1, -21}, {2, 2, 2}}, Camera::kInside},
+        {"crossing the left plane", {{-25, -1, -21}, {10, 2, 2}}, Camera::kIntersecting},
+        {"crossing the top plane", {{-1, 15, -21}, {2, 10, 2}}, Camera::kIntersecting},
+        {"crossing the near plane", {{-0.1f, -0.1f, -2}, {0.2f, 0.2f, 2}}, Camera::kIntersecting},
+        {"crossing the far plane", {{-1, -1, -110}, {2, 2, 20}}, Camera::kIntersecting},
+        {"around the whole frustum", {{-500, -500, -500}, {1000, 1000, 1000}}, Camera::kIntersecting},
+        {"behind the camera", {{-1, -1, 1}, {2, 2, 2}}, Camera::kOutside},
+        {"beyond the far plane", {{-1, -1, -130}, {2, 2, 20}}, Camera::kOutside},
+        {"left of the frustum", {{-40, -1, -21}, {10, 2, 2}}, Camera::kOutside},
+        {"below the frustum", {{-1, -40, -21}, {2, 10, 2}}, Camera::kOutside},
+        // Exact contact with a plane counts as inside: only a negative distance matters.
+        {"positive vertex on the far plane", {{-1, -1, -110}, {2, 2, 10}}, Camera::kIntersecting},
+        {"negative vertex on the far plane", {{-1, -1, -100}, {2, 2, 10}}, Camera::kInside},
+        {"positive vertex on the near plane", {{-1, -1, -1}, {2, 2, 1}}, Camera::kIntersecting},
+        {"negative vertex on the near plane", {{-0.5f, -0.5f, -3}, {1, 1, 2}}, Camera::kInside},
+        {"flat box touching the far plane from beyond", {{-1, -1, -100}, {2, 2, 0}}, Camera::kInside},
+    };
+    for (const BoxCase& c : cases)
+        EXPECT_EQ(rig.camera->BoxInFrustum(c.box), c.expected) << c.name;
+}
+
+TEST(Frustum, PlanesFaceInwardWithUnitNormals) {
+    Rig rig(glm::vec3(3.0f, 4.0f, 5.0f), glm::vec3(-20.0f, 0.0f, 30.0f));
+    const glm::vec3 eye(3.0f, 4.0f, 5.0f);
+    const glm::vec3 middle = eye + glm::normalize(glm::vec3(-23.0f, -4.0f, 25.0f)) * 50.0f;
+    for (const Engine::FrustumPlane& plane : rig.camera->frustumPlanes) {
+        EXPECT_NEAR(glm::length(plane.normal), 1.0f, 1e-5f);
+        EXPECT_GT(plane.Distance(middle), 0.0f);
+        EXPECT_NEAR(plane.d, -glm::dot(plane.normal, plane.point), 1e-4f);
+    }
+    EXPECT_TRUE(rig.camera->PointInFrustum(middle));
+    EXPECT_FALSE(rig.camera->PointInFrustum(eye - (middle - eye)));
+    EXPECT_FALSE(rig.camera->frustumDirty);
+}
+
+TEST(Frustum, FollowsTheEntityAndTheTargetAfterAnUpdate) {
+    Rig rig(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -10.0f));
+    const BoundingBox ahead{{-1, -1, -21}, {2, 2, 2}};
+    const BoundingBox east{{20, -1, -1}, {2, 2, 2}};
+    EXPECT_EQ(rig.camera->BoxInFrustum(east), Camera::kOutside);
+    rig.camera->LookAt(glm::vec3(10.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(rig.camera->frustumDirty);
+    EXPECT_TRUE(rig.camera->viewDirty);
+    rig.camera->UpdateFrustum();
+    EXPECT_EQ(rig.camera->BoxInFrustum(east), Camera::kInside);
+    EXPECT_EQ(rig.camera->BoxInFrustum(ahead), Camera::kOutside);
+
+    // Moving the entity moves the frustum with it once the planes are rebuilt: from x = 15 the
+    // camera looks back towards x = 10, and the box at x = 20 is behind it.
+    rig.entity.transformation->Translate(glm::vec3(15.0f, 0.0f, 0.0f));
+    rig.camera->UpdateFrustum();
+    EXPECT_EQ(rig.camera->BoxInFrustum(east), Camera::kOutside);
+}
+
+TEST(Frustum, ACameraLookingStraightAlongItsUpVectorStillHasAFiniteViewAndFrustum) {
+    // A search light aimed straight down: the default up (0, 1, 0) gives no roll.
+    Rig rig(glm::vec3(0.0f, 100.0f, 0.0f), glm::vec3(0.0f));
+    rig.camera->UpdateView();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_TRUE(std::isfinite(rig.camera->view[c][r]));
+    const glm::vec4 target = rig.camera->view * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_NEAR(target.z, -100.0f, 1e-3f) << "the target lies straight ahead";
+    EXPECT_NEAR(target.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(target.y, 0.0f, 1e-3f);
+    EXPECT_EQ(rig.camera->BoxInFrustum({{-5, 1, -5}, {10, 2, 10}}), Camera::kInside);
+    EXPECT_EQ(rig.camera->BoxInFrustum({{-5, 150, -5}, {10, 2, 10}}), Camera::kOutside);
+}
+
+TEST(Frustum, AnInactiveCameraStillAnswersBoxAndPointTests) {
+    // The helicopters' search cameras never render but are asked every frame.
+    Rig rig(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -10.0f), false);
+    EXPECT_EQ(rig.camera->BoxInFrustum({{-1, -1, -21}, {2, 2, 2}}), Camera::kInside);
+    EXPECT_TRUE(rig.camera->PointInFrustum(glm::vec3(0.0f, 0.0f, -50.0f)));
+}
+
+TEST(Frustum, ACameraWhoseTargetWasNeverSetLooksAtTheOrigin) {
+    Entity entity(nullptr);
+    entity.transformation->Translate(glm::vec3(0.0f, 0.0f, 30.0f));
+    auto* camera = new Camera(60.0f, 0.5f, 100.0f, 64, 64);
+    entity.AddComponent(camera);
+    camera->UpdateView();
+    EXPECT_EQ(camera->view, glm::lookAt(glm::vec3(0, 0, 30), glm::vec3(0.0f), glm::vec3(0, 1, 0)));
+    camera->UpdateFrustum();
+    EXPECT_TRUE(camera->PointInFrustum(glm::vec3(0.0f)));
+}
