@@ -1,5 +1,6 @@
 #include "resources/HeightMapResource.h"
 
+#include <algorithm>
 #include <cassert>
 #include <iostream>
 #include <utility>
@@ -25,8 +26,12 @@ HeightMapResource::HeightMapResource(TextureResource* heightMap, const glm::vec3
 }
 
 HeightMapResource::~HeightMapResource() {
-    // `meshes` holds the same mesh; the splat texture is a resource of its own.
-    delete mesh;
+    // A Load() cut short by a fatal error leaves its mesh out of `meshes`; a repeated direct
+    // Load() leaves earlier meshes in it. The splat texture is a resource of its own.
+    if (std::find(meshes.begin(), meshes.end(), mesh) == meshes.end())
+        delete mesh;
+    for (Mesh* built : meshes)
+        delete built;
 }
 
 void HeightMapResource::AddTexture(TextureResource* texture, double minHeight, double maxHeight) {

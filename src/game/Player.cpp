@@ -1,0 +1,93 @@
+#include "game/Player.h"
+
+#include <string>
+
+#include "engine/Entity.h"
+#include "engine/GameConstants.h"
+#include "engine/GameEngine.h"
+#include "engine/Pass.h"
+#include "engine/Transformation.h"
+#include "physics/CameraMovement.h"
+#include "render/Camera.h"
+#include "render/Model.h"
+#include "render/RenderPass.h"
+#include "resources/SpriteResource.h"
+#include "resources/TextureResource.h"
+
+namespace Game {
+
+namespace {
+// A full-screen message: an image at its own pixel size, centred at `position` in the main
+// camera's screen coordinates (origin top left, y down). The entity and its model are made
+// while frames run, so the engine initialises them at the start of the next frame; each screen
+// loads its image anew.
+Engine::Entity* ShowScreen(Engine::GameEngine* engine, const char* image, const glm::vec3& position, float alpha) {
+    Engine::Entity* screen = engine->rootEntity->CreateChild();
+    screen->transformation->Translate(position);
+    auto* texture = new Engine::TextureResource(image, true);
+    auto* sprite = new Engine::SpriteResource(texture);
+    auto* model = new Engine::Model(sprite, false, true);
+    model->alpha = alpha;
+    screen->AddComponent(model);
+    return screen;
+}
+} // namespace
+
+void Player::WireUp() { entity->WireUpComponent(cameraMovement); }
+
+void Player::Init() { entity->engine->logicPass->AddOperation(new PlayerOperation(this)); }
+
+void Player::DismissIntro() {
+    introActive = false;
+    // The screen is never removed: it is pushed off to the right, further with every call.
+    if (introEntity)
+        introEntity->transformation->Translate(glm::vec3(PlayerRules::kIntroDismissStep, 0.0f, 0.0f));
+}
+
+void Player::OnSpotted() {
+    Engine::GameEngine* engine = entity->engine;
+    if (engine->godMode) {
+        bloodLevel = 0.0;
+        return;
+    }
+    // The rate is a float constant: the product is formed in float, the sum in double.
+    const float gained = engine->frameMs * PlayerRules::kBloodPerMsSeen;
+    bloodLevel += gained;
+    if (bloodLevel > PlayerRules::kBloodCeiling)
+        bloodLevel = PlayerRules::kBloodCeiling;
+    engine->renderPass->SetBlood(static_cast<float>(bloodLevel));
+}
+
+void PlayerOperation::Execute() {
+    Player* player = static_cast<Player*>(component);
+    Engine::GameEngine* engine = player->entity->engine;
+
+    const float decay = engine->frameMs * PlayerRules::kBloodDecayPerMs;
+    player->bloodLevel -= decay;
+
+    // Screen positions in the main camera's pixels; halves truncate like the sprite's own sizes.
+    const int width = engine->activeCamera->GetWidth(), height = engine->activeCamera->GetHeight();
+    if (player->introActive && !player->introShown) {
+        player->introShown = true;
+        player->introEntity =
+            ShowScreen(engine, PlayerRules::kIntroScreen,
+                       glm::vec3(width / 2, height - PlayerRules::kIntroAboveBottom, 0), 1.0f);
+    }
+    // The win is tested first: a frame that brings both the sixth log and the fatal look wins.
+    // Either end is final, so neither test runs once a screen of the other is up.
+    const bool ended = player->lostScreenShown || player->wonScreenShown;
+    if (player->woodDelivered > PlayerRules::kWinDeliveries && !ended) {
+        player->won = player->wonScreenShown = true;
+        ShowScreen(engine, PlayerRules::kWinScreen, glm::vec3(width / 2, height / 2, 0), 1.0f);
+    }
+    if (player->bloodLevel > PlayerRules::kLossBlood && !player->lostScreenShown && !player->wonScreenShown) {
+        player->lost = player->lostScreenShown = true;
+        ShowScreen(engine, PlayerRules::kLostScreen, glm::vec3(width / 2, height / 2, 0),
+                   PlayerRules::kLostScreenAlpha);
+    }
+    if (player->bloodLevel < 0.0)
+        player->bloodLevel = 0.0;
+    engine->renderPass->SetBlood(static_cast<float>(player->bloodLevel));
+}
+
+} // namespace Game
