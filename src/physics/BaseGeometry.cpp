@@ -6,6 +6,8 @@ namespace Engine {
 
 // Bodies using the shape are gone by now: either the world's teardown deleted them or the
 // RigidBody removed its own body before deleting its descriptions.
-BaseGeometry::~BaseGeometry() { delete geometry; }
+BaseGeometry::~BaseGeometry() {
+    delete geometry;
+}
 
 } // namespace Engine

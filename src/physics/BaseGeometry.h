@@ -16,7 +16,7 @@ public:
     btTransform localPose = btTransform::getIdentity(); // pose on the body, in the entity's frame
     btCollisionShape* geometry = nullptr; // built by CreateGeometry() on first use, then reused (owned)
     // Where the Bullet shape's own origin lies in this description's frame. Identity except for
-    // shapes that Bullet centres differently from the design (height fields).
+    // shapes that Bullet centres elsewhere than our frame puts them (height fields).
     btTransform shapeOffset = btTransform::getIdentity();
 
     BaseGeometry() = default;

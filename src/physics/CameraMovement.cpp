@@ -34,9 +34,13 @@ void Aim(Engine::Camera* camera, const glm::vec3& point) {
 }
 } // namespace
 
-CameraMovement::~CameraMovement() { delete controller; }
+CameraMovement::~CameraMovement() {
+    delete controller;
+}
 
-void CameraMovement::WireUp() { entity->WireUpComponent(camera); }
+void CameraMovement::WireUp() {
+    entity->WireUpComponent(camera);
+}
 
 void CameraMovement::Init() {
     const glm::vec3 start = entity->transformation->WorldPosition();
@@ -80,27 +84,31 @@ void CameraMovementOperation::Execute() {
     if (playing) {
         const float y = yaw * kDegreesToRadians;
         const float q = pitch * kDegreesToRadians;
-        forward = glm::normalize(glm::vec3(std::cos(y) * std::cos(q), std::sin(q), std::sin(y) * std::cos(q)));
-        mirrored = glm::normalize(glm::vec3(std::cos(-q) * std::cos(y), std::sin(-q), std::cos(-q) * std::sin(y)));
+        forward =
+            glm::normalize(glm::vec3(std::cos(y) * std::cos(q), std::sin(q), std::sin(y) * std::cos(q)));
+        mirrored =
+            glm::normalize(glm::vec3(std::cos(-q) * std::cos(y), std::sin(-q), std::cos(-q) * std::sin(y)));
     } else {
         // Game over: the view turns slowly a little above the horizon, one step per frame.
         yaw += Movement::kSpinStep;
         const float y = yaw * kDegreesToRadians;
-        forward = glm::normalize(
-            glm::vec3(Movement::kSpinHorizontal * std::cos(y), 1.0f, Movement::kSpinHorizontal * std::sin(y)));
+        forward = glm::normalize(glm::vec3(Movement::kSpinHorizontal * std::cos(y), 1.0f,
+                                           Movement::kSpinHorizontal * std::sin(y)));
         mirrored = forward;
     }
 
     // 6. Aim the torch and the cameras.
     if (movement->torch && movement->torch->shadowCamera)
-        Aim(movement->torch->shadowCamera, movement->torch->entity->transformation->WorldPosition() + forward);
+        Aim(movement->torch->shadowCamera,
+            movement->torch->entity->transformation->WorldPosition() + forward);
     Aim(camera, p + forward);
     Aim(movement->refractionCamera, p + forward);
     if (movement->reflectionCamera) {
         // The reflection eye is the real eye mirrored in the water plane: 40 − eye height.
         Engine::Transformation* mirror = movement->reflectionCamera->entity->transformation;
         mirror->localMatrix = glm::translate(
-            glm::mat4(1.0f), glm::vec3(0.0f, (p.y - Engine::World::kWaterHeight) * Movement::kMirrorFactor, 0.0f));
+            glm::mat4(1.0f),
+            glm::vec3(0.0f, (p.y - Engine::World::kWaterHeight) * Movement::kMirrorFactor, 0.0f));
         mirror->Update();
         Aim(movement->reflectionCamera, mirror->WorldPosition() + mirrored);
     }
@@ -130,16 +138,18 @@ void CameraMovementOperation::Execute() {
     // 9. Walking, while playing and after the intro. F carries the pitch, so walking while
     // looking up or down moves up or down too; diagonals are not normalised.
     if (playing && !player->introActive) {
-        const float ahead = (engine->IsHeld(SDL_SCANCODE_W) ? 1.0f : 0.0f) - (engine->IsHeld(SDL_SCANCODE_S) ? 1.0f : 0.0f);
-        const float strafe = (engine->IsHeld(SDL_SCANCODE_D) ? 1.0f : 0.0f) - (engine->IsHeld(SDL_SCANCODE_A) ? 1.0f : 0.0f);
+        const float ahead =
+            (engine->IsHeld(SDL_SCANCODE_W) ? 1.0f : 0.0f) - (engine->IsHeld(SDL_SCANCODE_S) ? 1.0f : 0.0f);
+        const float strafe =
+            (engine->IsHeld(SDL_SCANCODE_D) ? 1.0f : 0.0f) - (engine->IsHeld(SDL_SCANCODE_A) ? 1.0f : 0.0f);
         if (ahead != 0.0f || strafe != 0.0f) {
             const glm::vec3 right = glm::normalize(glm::cross(forward, camera->up));
             displacement += (ahead * forward + strafe * right) * (ms * Movement::kDisplacementScale);
         }
     }
 
-    movement->controller->Move(btVector3(displacement.x, displacement.y, displacement.z), Movement::kMinMoveDistance,
-                               ms);
+    movement->controller->Move(btVector3(displacement.x, displacement.y, displacement.z),
+                               Movement::kMinMoveDistance, ms);
 }
 
 } // namespace Game

@@ -15,10 +15,11 @@ namespace Engine {
 
 namespace {
 const btVector3 kUp(0.0f, 1.0f, 0.0f);
-constexpr int kMaxSlides = 10;          // collide-and-slide iterations per move
-constexpr int kMaxRecoveries = 4;       // push-out iterations per move
+constexpr int kMaxSlides = 10;                // collide-and-slide iterations per move
+constexpr int kMaxRecoveries = 4;             // push-out iterations per move
 constexpr btScalar kPenetrationSlop = 0.001f; // overlaps shallower than this are left alone
 constexpr btScalar kClimbTolerance = 0.01f;   // rising less than this is not climbing
+constexpr btScalar kEdgeProbe = 0.05f;        // how far past a terrain edge its face is looked at
 
 // Things the capsule stops at: everything solid except the player's own body.
 bool Blocks(const btCollisionObject* object, const btCollisionObject* self) {
@@ -43,7 +44,8 @@ public:
     const btCollisionObject* probe;
     btScalar depth = 0.0f;
     btVector3 push{0, 0, 0};
-    OverlapCallback(const btCollisionObject* self, const btCollisionObject* probe) : self(self), probe(probe) {}
+    OverlapCallback(const btCollisionObject* self, const btCollisionObject* probe)
+        : self(self), probe(probe) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self) &&
                ContactResultCallback::needsCollision(proxy);
@@ -60,9 +62,9 @@ public:
     }
 };
 
-constexpr btScalar kEdgeProbe = 0.05f;        // how far past a terrain edge its face is looked at
-
-btTransform At(const btVector3& point) { return btTransform(btQuaternion::getIdentity(), point); }
+btTransform At(const btVector3& point) {
+    return btTransform(btQuaternion::getIdentity(), point);
+}
 
 bool IsHeightField(const btCollisionObject* object) {
     const btCollisionShape* shape = object->getCollisionShape();

@@ -20,14 +20,15 @@ class TextureResource;
 
 class HeightFieldGeometry : public BaseGeometry {
 public:
-    TextureResource* heightMap;   // the image; loaded on first use (not owned)
-    glm::vec3 size;               // x extent, height of a byte of 255, z extent; world units
-    float rowScale = 0.0f;        // x spacing of samples, world units; set by CreateGeometry()
-    float columnScale = 0.0f;     // z spacing of samples, world units; set by CreateGeometry()
-    float heightScale = 0.0f;     // world units per height byte; set by CreateGeometry()
+    TextureResource* heightMap;         // the image; loaded on first use (not owned)
+    glm::vec3 size;                     // x extent, height of a byte of 255, z extent; world units
+    float rowScale = 0.0f;              // x spacing of samples, world units; set by CreateGeometry()
+    float columnScale = 0.0f;           // z spacing of samples, world units; set by CreateGeometry()
+    float heightScale = 0.0f;           // world units per height byte; set by CreateGeometry()
     std::vector<unsigned char> heights; // Bullet's copy: heights[b × W + a] = byte of sample (a, b)
 
-    HeightFieldGeometry(TextureResource* heightMap, const glm::vec3& size) : heightMap(heightMap), size(size) {}
+    HeightFieldGeometry(TextureResource* heightMap, const glm::vec3& size)
+        : heightMap(heightMap), size(size) {}
     ~HeightFieldGeometry() override;
 
     btCollisionShape* CreateGeometry(RigidBody& body) override;

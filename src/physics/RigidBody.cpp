@@ -140,7 +140,9 @@ void RigidBody::WritePoseToEntity() {
     writtenPose = actor->getWorldTransform();
 }
 
-bool RigidBody::MovedSinceWrite() const { return !(actor->getWorldTransform() == writtenPose); }
+bool RigidBody::MovedSinceWrite() const {
+    return !(actor->getWorldTransform() == writtenPose);
+}
 
 void RigidBody::DeleteBody(btDiscreteDynamicsWorld* world, btRigidBody* body) {
     for (int i = world->getNumConstraints() - 1; i >= 0; --i) {

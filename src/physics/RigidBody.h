@@ -31,8 +31,8 @@ public:
     float staticFriction = 0.0f;      // Bullet's one friction coefficient
     float dynamicFriction = 0.0f;     // kept for the record; Bullet has no separate sliding value
     float restitution = 0.0f;
-    float density = 10.0f;                  // mass per cubic unit, dynamic bodies only
-    std::vector<BaseGeometry*> geometries;  // appended by the creator before attaching (owned)
+    float density = 10.0f;                 // mass per cubic unit, dynamic bodies only
+    std::vector<BaseGeometry*> geometries; // appended by the creator before attaching (owned)
     // Centre-of-mass frame relative to the entity: body pose = entity pose × principal.
     // Identity for static bodies.
     btTransform principal = btTransform::getIdentity();
@@ -47,7 +47,9 @@ public:
     void WritePoseToEntity();
     bool MovedSinceWrite() const;
     // A point given in the entity's frame (a joint anchor), in the body's frame.
-    btVector3 BodyPointFromEntity(const btVector3& entityPoint) const { return principal.inverse() * entityPoint; }
+    btVector3 BodyPointFromEntity(const btVector3& entityPoint) const {
+        return principal.inverse() * entityPoint;
+    }
 
     // Removes `body` from `world` and deletes it with its motion state, after removing and
     // deleting every constraint that references it (Bullet would read a deleted body otherwise)

@@ -7,15 +7,16 @@
 namespace Engine {
 
 namespace {
-bool IsMoving(const btRigidBody& body) { return !body.isStaticOrKinematicObject(); }
+bool IsMoving(const btRigidBody& body) {
+    return !body.isStaticOrKinematicObject();
+}
 } // namespace
 
 // MAX_CONSTRAINT_TYPE: Bullet's debug drawer assumes the 6-DoF type ids belong to its 6-DoF
 // class, so a joint of our own must not borrow one.
-RopeJoint::RopeJoint(btRigidBody& bodyA, const btVector3& pivotInA, btRigidBody& bodyB, const btVector3& pivotInB)
-    : btTypedConstraint(MAX_CONSTRAINT_TYPE, bodyA, bodyB),
-      pivotInA(pivotInA),
-      pivotInB(pivotInB),
+RopeJoint::RopeJoint(btRigidBody& bodyA, const btVector3& pivotInA, btRigidBody& bodyB,
+                     const btVector3& pivotInB)
+    : btTypedConstraint(MAX_CONSTRAINT_TYPE, bodyA, bodyB), pivotInA(pivotInA), pivotInB(pivotInB),
       maxDistance(BT_LARGE_FLOAT) {
     if (IsMoving(bodyA))
         bodyA.forceActivationState(DISABLE_DEACTIVATION);

@@ -15,11 +15,11 @@ namespace Engine {
 
 class RopeJoint : public btTypedConstraint {
 public:
-    btVector3 pivotInA;       // anchor in body A's frame (its centre-of-mass frame)
-    btVector3 pivotInB;       // anchor in body B's frame
-    btScalar maxDistance;     // longest allowed distance between the anchors, world units
-    btScalar erp = 0.0f;      // error reduction per step; 0: the solver's default
-    btScalar cfm = 0.0f;      // constraint force mixing (softness); 0: rigid
+    btVector3 pivotInA;           // anchor in body A's frame (its centre-of-mass frame)
+    btVector3 pivotInB;           // anchor in body B's frame
+    btScalar maxDistance;         // longest allowed distance between the anchors, world units
+    btScalar erp = 0.0f;          // error reduction per step; 0: the solver's default
+    btScalar cfm = 0.0f;          // constraint force mixing (softness); 0: rigid
     RopeJoint** holder = nullptr; // the pointer that refers to this joint; nulled on deletion (not owned)
 
     // Body A is kept awake while tied: a sleeping log would not follow the rope. Body B may be

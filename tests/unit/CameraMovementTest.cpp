@@ -166,7 +166,8 @@ TEST_F(CameraMovementTest, CamerasAndTorchLookAlongTheViewFromTheControllersPosi
     EXPECT_NEAR(glm::length(torch->shadowCamera->target - (torchAt + forward)), 0.0f, 1e-4f);
     // The reflection looks down as far as the view looks up.
     const glm::vec3 mirrorAt = reflection->entity->transformation->WorldPosition();
-    EXPECT_NEAR(glm::length(reflection->target - (mirrorAt + glm::vec3(0, -forward.y, forward.z))), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(reflection->target - (mirrorAt + glm::vec3(0, -forward.y, forward.z))), 0.0f,
+                1e-4f);
 }
 
 TEST_F(CameraMovementTest, TheReflectionCameraSitsAtFortyMinusTheEyeHeight) {
@@ -239,8 +240,9 @@ TEST_F(CameraMovementTest, OnceTheGameIsOverTheViewSpinsOneDegreePerFrame) {
     const glm::vec3 spin = glm::normalize(glm::vec3(5 * std::cos(y), 1, 5 * std::sin(y)));
     EXPECT_NEAR(glm::length(camera->target - (Position() + spin)), 0.0f, 1e-4f);
     // The mirror camera looks the same way: no mirrored pitch while spinning.
-    EXPECT_NEAR(glm::length(reflection->target - (reflection->entity->transformation->WorldPosition() + spin)), 0.0f,
-                1e-4f);
+    EXPECT_NEAR(
+        glm::length(reflection->target - (reflection->entity->transformation->WorldPosition() + spin)), 0.0f,
+        1e-4f);
     EXPECT_NEAR(Position().x, before.x, 1e-4f);
 }
 

@@ -19,7 +19,7 @@ using PhysicsTest::SurfaceHeight;
 
 namespace {
 
-constexpr float kWalk = 0.06f;  // units per millisecond
+constexpr float kWalk = 0.06f;   // units per millisecond
 constexpr float kFall = 0.2943f; // units per millisecond, the constant fall
 
 class CharacterControllerTest : public PhysicsTest::PhysicsWorldTest {
@@ -68,7 +68,8 @@ TEST_F(CharacterControllerTest, ItRestsOneTenthAboveTheFloorWithItsCentreFiveAbo
 }
 
 TEST_F(CharacterControllerTest, ItStandsOnAHeightFieldAtTheSameHeight) {
-    TextureResource* map = PhysicsTest::MakeHeightMap(16, 16, [](int a, int b) { return uint8_t(40 + a + b); });
+    TextureResource* map =
+        PhysicsTest::MakeHeightMap(16, 16, [](int a, int b) { return uint8_t(40 + a + b); });
     AddBody(MakeEntity({0, 0, 0}), {new HeightFieldGeometry(map, {140, 128, 140})}, true);
     controller = new CharacterController(engine, btVector3(50, 80, 60));
     Settle();
@@ -114,7 +115,7 @@ TEST_F(CharacterControllerTest, ItClimbsALowStepButNotAHighOneAtAnyFrameRate) {
         int frameMs;
         bool climbs;
     };
-    const Case cases[] = {{0.4f, 16, true}, {0.4f, 2, true}, {0.4f, 100, true},
+    const Case cases[] = {{0.4f, 16, true},  {0.4f, 2, true},  {0.4f, 100, true},
                           {1.0f, 16, false}, {1.0f, 2, false}, {1.0f, 100, false}};
     for (const Case& c : cases) {
         delete controller;
@@ -122,7 +123,8 @@ TEST_F(CharacterControllerTest, ItClimbsALowStepButNotAHighOneAtAnyFrameRate) {
         engine->CreatePhysicsWorld();
         world = engine->scene;
         AddFloor();
-        AddBody(MakeEntity({60, c.height / 2, 0}), {new BoxGeometry({80, c.height, 80})}, true); // x from 20 to 100
+        AddBody(MakeEntity({60, c.height / 2, 0}), {new BoxGeometry({80, c.height, 80})},
+                true); // x from 20 to 100
         controller = new CharacterController(engine, btVector3(0, 5.1f, 0));
         for (int ms = 0; ms < 1600; ms += c.frameMs)
             Walk(btVector3(1, 0, 0), c.frameMs); // 96 units
@@ -161,8 +163,11 @@ TEST_F(CharacterControllerTest, ItWalksUphillAcrossTheSeamsWhereTerrainTilesOver
         float degrees;
         int frameMs;
     };
-    const Case cases[] = {{btVector3(1, 0, 0), 10, 16}, {btVector3(1, 0, 0), 20, 2}, {btVector3(-1, 0, 0), 20, 16},
-                          {btVector3(0, 0, 1), 30, 16}, {btVector3(0, 0, -1), 20, 120}};
+    const Case cases[] = {{btVector3(1, 0, 0), 10, 16},
+                          {btVector3(1, 0, 0), 20, 2},
+                          {btVector3(-1, 0, 0), 20, 16},
+                          {btVector3(0, 0, 1), 30, 16},
+                          {btVector3(0, 0, -1), 20, 120}};
     for (const Case& c : cases) {
         delete controller;
         engine->DestroyPhysicsWorld();
@@ -179,18 +184,19 @@ TEST_F(CharacterControllerTest, ItWalksUphillAcrossTheSeamsWhereTerrainTilesOver
         TextureResource* map = PhysicsTest::MakeHeightMap(256, 256, island);
         for (int tile = 0; tile < 3; ++tile) {
             const int x0 = alongX ? 96 + 32 * tile : 128, z0 = alongX ? 128 : 96 + 32 * tile;
-            AddBody(MakeEntity({x0 * 8.0f, 0, z0 * 8.0f}), {new HeightFieldGeometry(map->Crop(x0, z0, 32, 32), {256, 128, 256})},
-                    true);
+            AddBody(MakeEntity({x0 * 8.0f, 0, z0 * 8.0f}),
+                    {new HeightFieldGeometry(map->Crop(x0, z0, 32, 32), {256, 128, 256})}, true);
         }
         // From the middle of the first tile uphill, across the second, into the third.
-        btVector3 start = alongX ? btVector3(sign > 0 ? 900 : 1400, 200, 1150) : btVector3(1150, 200, sign > 0 ? 900 : 1400);
+        btVector3 start = alongX ? btVector3(sign > 0 ? 900 : 1400, 200, 1150)
+                                 : btVector3(1150, 200, sign > 0 ? 900 : 1400);
         controller = new CharacterController(engine, start);
         for (int ms = 0; ms < 10000; ms += c.frameMs)
             Walk(c.uphill, c.frameMs); // 600 units
         const btVector3 p = controller->GetPosition();
         const float travelled = (p - start).dot(c.uphill);
-        EXPECT_GT(travelled, 400.0f) << c.degrees << "° along (" << c.uphill.x() << ", " << c.uphill.z() << ") at "
-                                     << c.frameMs << " ms";
+        EXPECT_GT(travelled, 400.0f) << c.degrees << "° along (" << c.uphill.x() << ", " << c.uphill.z()
+                                     << ") at " << c.frameMs << " ms";
         EXPECT_GE(p.y() - SurfaceHeight(world, p.x(), p.z()), 4.99f);
     }
 }
@@ -200,14 +206,15 @@ TEST_F(CharacterControllerTest, TenThousandFramesOfRandomWalkingNeverSinkIntoThe
     // tile, 256 units apart), so the walk crosses the seams where neighbouring tiles overlap and
     // disagree. Slopes reach about 50°.
     auto island = [](int a, int b) {
-        const double h = 110 + 60 * std::sin(a * 0.11) * std::cos(b * 0.07) + 25 * std::sin(b * 0.23 + a * 0.05);
+        const double h =
+            110 + 60 * std::sin(a * 0.11) * std::cos(b * 0.07) + 25 * std::sin(b * 0.23 + a * 0.05);
         return static_cast<uint8_t>(h);
     };
     TextureResource* map = PhysicsTest::MakeHeightMap(256, 256, island);
     for (int x0 = 96; x0 <= 160; x0 += 32)
         for (int z0 = 96; z0 <= 160; z0 += 32)
-            AddBody(MakeEntity({x0 * 8.0f, 0, z0 * 8.0f}), {new HeightFieldGeometry(map->Crop(x0, z0, 32, 32), {256, 128, 256})},
-                    true);
+            AddBody(MakeEntity({x0 * 8.0f, 0, z0 * 8.0f}),
+                    {new HeightFieldGeometry(map->Crop(x0, z0, 32, 32), {256, 128, 256})}, true);
     const btVector3 middle(1152, 0, 1152);
     controller = new CharacterController(engine, middle + btVector3(0, 200, 0));
     std::srand(12345);
@@ -231,15 +238,16 @@ TEST_F(CharacterControllerTest, TenThousandFramesOfRandomWalkingNeverSinkIntoThe
         Step(frameMs);
 
         const btVector3 q = controller->GetPosition();
-        seamsCrossed += static_cast<int>(std::floor(q.x() / 256)) != static_cast<int>(std::floor(p.x() / 256)) ||
-                        static_cast<int>(std::floor(q.z() / 256)) != static_cast<int>(std::floor(p.z() / 256));
+        seamsCrossed +=
+            static_cast<int>(std::floor(q.x() / 256)) != static_cast<int>(std::floor(p.x() / 256)) ||
+            static_cast<int>(std::floor(q.z() / 256)) != static_cast<int>(std::floor(p.z() / 256));
         // The highest surface under the capsule, whichever tile it belongs to.
         const float ground = SurfaceHeight(world, q.x(), q.z());
         ASSERT_FALSE(std::isnan(ground)) << "no ground under the capsule at frame " << frame;
         // The capsule's centre is never closer than its half height (1 + 4) to the ground below.
-        ASSERT_GE(q.y() - ground, 4.99f) << "frame " << frame << " at (" << q.x() << ", " << q.y() << ", " << q.z()
-                                         << ") from (" << p.x() << ", " << p.y() << ", " << p.z() << "), " << frameMs
-                                         << " ms";
+        ASSERT_GE(q.y() - ground, 4.99f)
+            << "frame " << frame << " at (" << q.x() << ", " << q.y() << ", " << q.z() << ") from (" << p.x()
+            << ", " << p.y() << ", " << p.z() << "), " << frameMs << " ms";
         lowest = std::min(lowest, q.y() - ground);
     }
     EXPECT_GT(seamsCrossed, 10);

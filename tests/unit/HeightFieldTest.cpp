@@ -22,7 +22,9 @@ protected:
 };
 
 // Distinct heights for every sample of a small map: 10 + 11a + 47b stays below 255 here.
-uint8_t Distinct(int a, int b) { return static_cast<uint8_t>(10 + 11 * a + 47 * b); }
+uint8_t Distinct(int a, int b) {
+    return static_cast<uint8_t>(10 + 11 * a + 47 * b);
+}
 
 TEST_F(HeightFieldTest, EverySampleLiesWhereTheLayoutPutsItAtItsHeight) {
     struct Case {
@@ -57,7 +59,8 @@ TEST_F(HeightFieldTest, EverySampleLiesWhereTheLayoutPutsItAtItsHeight) {
 TEST_F(HeightFieldTest, BetweenSamplesTheSurfaceFollowsTheQuadsDiagonal) {
     // One raised corner, sample (0, 0), in a 3 × 3 field. Each quad is split along the diagonal
     // from (1, 0) to (0, 1), so only the triangle at the raised corner tilts.
-    TextureResource* map = PhysicsTest::MakeHeightMap(3, 3, [](int a, int b) { return uint8_t(a == 0 && b == 0 ? 255 : 0); });
+    TextureResource* map =
+        PhysicsTest::MakeHeightMap(3, 3, [](int a, int b) { return uint8_t(a == 0 && b == 0 ? 255 : 0); });
     AddField(map, {10, 51, 10}, {0, 0, 0}); // rowScale = columnScale = 10; 0.2 units per byte
     EXPECT_NEAR(SurfaceHeight(world, 2, 3), 51.0f * (1 - 0.2f - 0.3f), 0.02f);
     // On the diagonal and beyond it the surface is flat (the other split would give 25.5 at
@@ -67,7 +70,8 @@ TEST_F(HeightFieldTest, BetweenSamplesTheSurfaceFollowsTheQuadsDiagonal) {
 }
 
 TEST_F(HeightFieldTest, ATerrainTileSpansItsSizeTimesOneTwentySevenOverOneTwentySix) {
-    TextureResource* map = PhysicsTest::MakeHeightMap(128, 128, [](int a, int b) { return uint8_t(a >= 126 && b >= 126 ? 255 : 100); });
+    TextureResource* map = PhysicsTest::MakeHeightMap(
+        128, 128, [](int a, int b) { return uint8_t(a >= 126 && b >= 126 ? 255 : 100); });
     RigidBody* body = AddField(map, {256, 128, 256}, {0, 0, 0});
     auto* field = static_cast<HeightFieldGeometry*>(body->geometries[0]);
 
@@ -115,7 +119,8 @@ TEST_F(HeightFieldTest, ARebuiltTileKeepsItsShapeAndItsSamples) {
     EXPECT_EQ(body->geometries[0]->geometry, shape);
     EXPECT_EQ(static_cast<HeightFieldGeometry*>(body->geometries[0])->heights.data(), samples);
     EXPECT_EQ(CountBodies(), 1);
-    EXPECT_NEAR(SurfaceHeight(world, 64.0f / 6 * 2 + 1e-3f, 64.0f / 6 * 3 + 1e-3f), Distinct(2, 3) * 128.0f / 255.0f, 0.02f);
+    EXPECT_NEAR(SurfaceHeight(world, 64.0f / 6 * 2 + 1e-3f, 64.0f / 6 * 3 + 1e-3f),
+                Distinct(2, 3) * 128.0f / 255.0f, 0.02f);
 }
 
 TEST_F(HeightFieldTest, AMapBelowThreeByThreeSamplesIsAFatalErrorNamingTheFile) {
@@ -127,7 +132,8 @@ TEST_F(HeightFieldTest, AMapBelowThreeByThreeSamplesIsAFatalErrorNamingTheFile) 
             AddField(map, {10, 10, 10}, {0, 0, 0});
             ADD_FAILURE() << size[0] << "x" << size[1] << " was accepted";
         } catch (const FatalErrorThrown& error) {
-            EXPECT_NE(std::string(error.what()).find("textures/tiny-heightmap.png"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("textures/tiny-heightmap.png"), std::string::npos)
+                << error.what();
         }
     }
     EXPECT_EQ(CountBodies(), 0);

@@ -42,7 +42,8 @@ TEST_F(PhysicsStepTest, AFrameAdvancesItsMillisecondsTimesTheTimeScaleInEqualSub
         const float seconds = frameMs * timeScale;
         // Free fall: the speed after the frame is g × its simulated time, however it was cut.
         EXPECT_NEAR(body->actor->getLinearVelocity().y(), -9.81f * seconds, 1e-4f) << frameMs << " ms";
-        EXPECT_NEAR(crate->transformation->WorldPosition().y, body->actor->getWorldTransform().getOrigin().y(), 1e-4f);
+        EXPECT_NEAR(crate->transformation->WorldPosition().y,
+                    body->actor->getWorldTransform().getOrigin().y(), 1e-4f);
         ASSERT_GE(recorder.count, 1);
         EXPECT_EQ(static_cast<int>(recorder.indices.size()), recorder.count);
         for (int i = 0; i < recorder.count; ++i)
@@ -97,7 +98,9 @@ class LogDropTest : public PhysicsStepTest, public ::testing::WithParamInterface
 
 TEST_P(LogDropTest, ALogDroppedOnATerrainTileComesToRestOnItAndSleeps) {
     const int frameMs = GetParam();
-    auto hills = [](int a, int b) { return static_cast<uint8_t>(60 + 10 * std::sin(a / 5.0) + 8 * std::cos(b / 4.0)); };
+    auto hills = [](int a, int b) {
+        return static_cast<uint8_t>(60 + 10 * std::sin(a / 5.0) + 8 * std::cos(b / 4.0));
+    };
     TextureResource* tile = PhysicsTest::MakeHeightMap(32, 32, hills);
     AddBody(MakeEntity({256, 0, 512}), {new HeightFieldGeometry(tile, {256, 128, 256})}, true, 10.0f);
     const float ground = PhysicsTest::SurfaceHeight(world, 384, 640);
@@ -112,10 +115,12 @@ TEST_P(LogDropTest, ALogDroppedOnATerrainTileComesToRestOnItAndSleeps) {
         ++frames;
         // Never below the ground: the log's centre stays above the surface under it.
         const glm::vec3 centre = log->transformation->WorldPosition();
-        ASSERT_GT(centre.y, PhysicsTest::SurfaceHeight(world, centre.x, centre.z, centre.y)) << "frame " << frames;
+        ASSERT_GT(centre.y, PhysicsTest::SurfaceHeight(world, centre.x, centre.z, centre.y))
+            << "frame " << frames;
     }
     RecordProperty("framesToSleep", frames);
-    ASSERT_FALSE(body->actor->isActive()) << "still awake after " << frames << " frames of " << frameMs << " ms";
+    ASSERT_FALSE(body->actor->isActive())
+        << "still awake after " << frames << " frames of " << frameMs << " ms";
 
     // At rest on the surface: touching the tile without sinking into it, its centre at least
     // half its thickness above the ground under it (more where it bridges a hollow).
@@ -151,6 +156,8 @@ TEST_P(LogDropTest, ALogDroppedOnATerrainTileComesToRestOnItAndSleeps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, LogDropTest, ::testing::Values(16, 200),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "ms"; });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "ms";
+                         });
 
 } // namespace

@@ -64,8 +64,9 @@ protected:
     }
 
     // A body as the level's factories make them (friction and restitution 0.5), initialised.
-    Engine::RigidBody* AddBody(Engine::Entity* entity, std::initializer_list<Engine::BaseGeometry*> geometries,
-                               bool isStatic, float density = 50.0f) {
+    Engine::RigidBody* AddBody(Engine::Entity* entity,
+                               std::initializer_list<Engine::BaseGeometry*> geometries, bool isStatic,
+                               float density = 50.0f) {
         auto* body = new Engine::RigidBody();
         body->isStatic = isStatic;
         body->staticFriction = body->dynamicFriction = body->restitution = 0.5f;
@@ -82,12 +83,15 @@ protected:
 
 // An in-memory height map whose sample (a, b) has first byte height(a, b); the other bytes of
 // each pixel are filled with `noise` so tests can show they are ignored.
-inline Engine::TextureResource* MakeHeightMap(int width, int height, const std::function<uint8_t(int, int)>& heightAt,
-                                              int bytesPerPixel = 3, const std::string& name = "test-heightmap.png") {
+inline Engine::TextureResource* MakeHeightMap(int width, int height,
+                                              const std::function<uint8_t(int, int)>& heightAt,
+                                              int bytesPerPixel = 3,
+                                              const std::string& name = "test-heightmap.png") {
     auto* pixels = new uint8_t[static_cast<size_t>(width) * height * bytesPerPixel];
     for (int a = 0; a < width; ++a)
         for (int b = 0; b < height; ++b) {
-            uint8_t* pixel = pixels + static_cast<size_t>(bytesPerPixel) * (static_cast<size_t>(a) * height + b);
+            uint8_t* pixel =
+                pixels + static_cast<size_t>(bytesPerPixel) * (static_cast<size_t>(a) * height + b);
             pixel[0] = heightAt(a, b);
             for (int channel = 1; channel < bytesPerPixel; ++channel)
                 pixel[channel] = static_cast<uint8_t>(a * 37 + b * 91 + channel * 53);
@@ -111,6 +115,8 @@ inline float SurfaceHeight(btCollisionWorld* world, float x, float z, float from
     return closest.hasHit() ? closest.m_hitPointWorld.y() : std::nanf("");
 }
 
-inline btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline btVector3 ToBt(const glm::vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
 
 } // namespace PhysicsTest

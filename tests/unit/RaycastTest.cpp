@@ -20,8 +20,9 @@ protected:
     // A palm as the level places it: an upright trunk and a crown block.
     RigidBody* AddPalm(const glm::vec3& position) {
         auto* trunk = new CapsuleGeometry(4.0f, 30.0f);
-        trunk->localPose = btTransform(btQuaternion(0, 0, std::sin(glm::radians(45.0f)), std::cos(glm::radians(45.0f))),
-                                       btVector3(0, 25, 0));
+        trunk->localPose =
+            btTransform(btQuaternion(0, 0, std::sin(glm::radians(45.0f)), std::cos(glm::radians(45.0f))),
+                        btVector3(0, 25, 0));
         auto* crown = new BoxGeometry({50, 4, 50});
         crown->localPose.setOrigin(btVector3(0, 60, 0));
         return AddBody(MakeEntity(position), {trunk, crown}, true);
@@ -62,11 +63,14 @@ TEST_F(RaycastTest, ARayReportsNothingWhenItEndsShortOrMissesOrStartsInsideAShap
         RigidBody* expected;
     };
     const Case cases[] = {
-        {"the player beyond the ray's end", btVector3(0, 5.1f, -400), btVector3(0, 0, 1), 300.0f, false, nullptr},
+        {"the player beyond the ray's end", btVector3(0, 5.1f, -400), btVector3(0, 0, 1), 300.0f, false,
+         nullptr},
         {"the player just within it", btVector3(0, 5.1f, -300), btVector3(0, 0, 1), 300.0f, true, nullptr},
         {"nothing on the way", btVector3(0, 100, 0), btVector3(0, 1, 0), 300.0f, false, nullptr},
-        {"the rock first, the player behind it", btVector3(100, 5.1f, 0), btVector3(-1, 0, 0), 300.0f, true, rock},
-        {"from inside the rock, the player", btVector3(50, 5.1f, 0), btVector3(-1, 0, 0), 300.0f, true, nullptr},
+        {"the rock first, the player behind it", btVector3(100, 5.1f, 0), btVector3(-1, 0, 0), 300.0f, true,
+         rock},
+        {"from inside the rock, the player", btVector3(50, 5.1f, 0), btVector3(-1, 0, 0), 300.0f, true,
+         nullptr},
     };
     for (const Case& c : cases) {
         bool hit = !c.hit;

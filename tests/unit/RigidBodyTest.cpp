@@ -61,7 +61,8 @@ TEST_F(RigidBodyTest, RebuildingAsDynamicLeavesOneBodyWithMassFromDensity) {
     // A box's inertia about its own axes: m/12 (b² + c²) and so on.
     const float mass = 50.0f * 90 * 4 * 20;
     const btVector3 inertia = body->actor->getLocalInertia();
-    btVector3 expected(mass / 12 * (4 * 4 + 20 * 20), mass / 12 * (90 * 90 + 20 * 20), mass / 12 * (90 * 90 + 4 * 4));
+    btVector3 expected(mass / 12 * (4 * 4 + 20 * 20), mass / 12 * (90 * 90 + 20 * 20),
+                       mass / 12 * (90 * 90 + 4 * 4));
     for (int axis = 0; axis < 3; ++axis)
         EXPECT_NEAR(inertia[axis] / expected[axis], 1.0f, 1e-3f) << "axis " << axis;
     // The same Bullet shape serves the new body.
@@ -92,8 +93,9 @@ TEST_F(RigidBodyTest, ADynamicPalmIsCentredOnItsMassAndWritesBackTheEntityPoseEx
     // The palm's two shapes: an upright trunk (a capsule turned about z) and a crown block.
     Entity* palm = MakeEntity({5, 0, -5}, 70.0f);
     auto* trunk = new CapsuleGeometry(4.0f, 30.0f);
-    trunk->localPose = btTransform(btQuaternion(0, 0, std::sin(glm::radians(45.0f)), std::cos(glm::radians(45.0f))),
-                                   btVector3(0, 25, 0));
+    trunk->localPose =
+        btTransform(btQuaternion(0, 0, std::sin(glm::radians(45.0f)), std::cos(glm::radians(45.0f))),
+                    btVector3(0, 25, 0));
     auto* crown = new BoxGeometry({50, 4, 50});
     crown->localPose.setOrigin(btVector3(0, 60, 0));
     RigidBody* body = AddBody(palm, {trunk, crown}, false, 10.0f);
@@ -178,7 +180,8 @@ TEST_F(RigidBodyTest, ShapesThatCannotBeBuiltTakeTheFatalPath) {
         {"negative box", new BoxGeometry({-1, 2, 2}), true, "box"},
         {"capsule without radius", new CapsuleGeometry(0.0f, 5.0f), true, "capsule"},
         {"moving height field",
-         new HeightFieldGeometry(PhysicsTest::MakeHeightMap(4, 4, [](int, int) { return uint8_t(0); }), {10, 10, 10}),
+         new HeightFieldGeometry(PhysicsTest::MakeHeightMap(4, 4, [](int, int) { return uint8_t(0); }),
+                                 {10, 10, 10}),
          false, "height fields cannot move"},
     };
     for (const Case& c : cases) {

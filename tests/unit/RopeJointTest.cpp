@@ -19,7 +19,8 @@ class RopeJointTest : public PhysicsTest::PhysicsWorldTest {
 protected:
     RopeJoint* Tie(RigidBody* body, const btVector3& entityAnchor, btRigidBody* other, float maxDistance,
                    RopeJoint** holder) {
-        *holder = new RopeJoint(*body->actor, body->BodyPointFromEntity(entityAnchor), *other, btVector3(0, 0, 0));
+        *holder =
+            new RopeJoint(*body->actor, body->BodyPointFromEntity(entityAnchor), *other, btVector3(0, 0, 0));
         (*holder)->SetMaxDistance(maxDistance);
         (*holder)->holder = holder;
         world->addConstraint(*holder, true);
@@ -102,7 +103,9 @@ TEST_P(DraggedLogTest, ALogTiedToThePlayerStaysWithinFifteenUnitsAndFollows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, DraggedLogTest, ::testing::Values(16, 200),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "ms"; });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "ms";
+                         });
 
 TEST_F(RopeJointTest, ItIsNoBuiltInConstraintTypeAndKeepsItsParameters) {
     RigidBody* a = AddBody(MakeEntity({0, 0, 0}), {new BoxGeometry({1, 1, 1})}, false);
