@@ -31,6 +31,66 @@ inline constexpr float kDisplacementScale = 0.06f; // world units per millisecon
 inline constexpr float kMinMoveDistance = 0.1f;    // sideways slides shorter than this are dropped
 } // namespace Game::Movement
 
+namespace Engine::Files {
+// The level: the island's height map and its painted layers, and the object map.
+inline constexpr const char* kHeightMap = "textures/heightmap.png";
+inline constexpr const char* kSandLayer = "textures/sandtext.jpg";
+inline constexpr const char* kGrassLayer = "textures/grasstext.jpg";
+inline constexpr const char* kStoneLayer = "textures/stonetext.jpg";
+inline constexpr const char* kObjectMap = "textures/objectmap.png";
+// Shared models, in the order the level layout receives them.
+inline constexpr const char* kPalmModel = "objects/palm/palmtree.obj";
+inline constexpr const char* kSecondPalmModel = "objects/palm2/palm_tree_lowpoly.obj";
+inline constexpr const char* kHelicopterBodyModel = "objects/heli2/body.obj";
+inline constexpr const char* kMainRotorModel = "objects/heli2/main_rotor.obj";
+inline constexpr const char* kTailRotorModel = "objects/heli2/side_rotor.obj";
+inline constexpr const char* kArrowModel = "objects/arrow/arrow.obj";
+inline constexpr const char* kRockModel = "objects/rock/rock.obj";
+inline constexpr const char* kWoodModel = "objects/wood/wood.obj";
+inline constexpr const char* kSkyboxModel = "objects/skybox/skybox.obj";
+} // namespace Engine::Files
+
+namespace Engine::World {
+// The island: 2048 × 2048 world units, a height-map byte of 255 stands 128 high.
+inline constexpr float kIslandSizeX = 2048.0f;
+inline constexpr float kIslandMaxHeight = 128.0f;
+inline constexpr float kIslandSizeZ = 2048.0f;
+inline constexpr int kSplatSize = 4096;    // texels on a side of the island's painted texture
+inline constexpr int kTilesPerSide = 8;    // physics tiles along x and along z
+inline constexpr float kTileSize = 256.0f; // world units on a side of a physics tile
+inline constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+} // namespace Engine::World
+
+namespace Game::Level {
+inline constexpr float kPickUpDistance = 60.0f;     // from the eye to a log's origin
+inline constexpr float kLiftOnFirstTake = 10.0f;    // a log is raised this much the first time
+inline constexpr float kRopeLength = 15.0f;         // how far the log's anchor may trail the player
+inline constexpr float kRopeAnchorAlongLog = 60.0f; // anchor on the log's x axis, past its end
+inline constexpr float kDeliveryDistance = 120.0f;  // from the eye to the collecting place
+inline constexpr float kDeliveryDropHeight = 100.0f;
+inline constexpr float kCollectingPlaceSpin = 0.1f; // degrees per millisecond
+inline constexpr float kPlayerStartAboveGround = 20.0f;
+inline constexpr float kSkyboxScale = 280.0f;
+inline constexpr float kSkyboxOffsetZ = -250.0f;
+} // namespace Game::Level
+
+namespace Game::Helicopter {
+inline constexpr float kHoverHeight = 140.0f;       // above the ground below the helicopter
+inline constexpr float kHoverHeightPerIndex = 40.0f; // each further helicopter flies this much higher
+inline constexpr float kChaseSpeed = 0.05f;         // units per millisecond (chase, return)
+inline constexpr float kPatrolSpeed = 0.025f;       // units per millisecond
+inline constexpr float kTurnRate = 0.05f;           // degrees per millisecond
+inline constexpr float kArrivalRadius = 10.0f;      // horizontal distance
+inline constexpr int kMinStateMs = 2000;
+inline constexpr int kStateMsRange = 5000;
+inline constexpr float kSweepRadius = 50.0f;        // × (sin a + 1.25)
+inline constexpr float kSweepRadiusOffset = 1.25f;
+inline constexpr float kSweepRate = 0.1f;           // degrees per millisecond
+inline constexpr float kSweepRateWatching = 0.001f; // while the player is in the search frustum
+inline constexpr float kRotorSpeedFlying = 100.0f;
+inline constexpr float kRotorSpeedIdle = 1.0f;
+} // namespace Game::Helicopter
+
 namespace Engine::TerrainCache {
 // The painted terrain texture is kept beside its height map: "<height map>.tex.bmp" is the
 // game's own; a "<height map>.tex.png" put there by hand takes precedence.

@@ -9,12 +9,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Everything the engine needs to start: the configuration and the materials.
+// The whole game with its generated data, in a small window.
 struct MinimalGame : ::testing::Test {
     XServer x;
     WorkDir dir;
     void SetUp() override {
-        dir.CopyMaterials();
+        dir.CopyGameData();
         dir.Write("config/vars.txt", "640 pixels wide\n480\n25\nfalse\n");
     }
 };

@@ -1,0 +1,111 @@
+#include "engine/FixedScene.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/Entity.h"
+#include "engine/GameConstants.h"
+#include "engine/GameEngine.h"
+#include "engine/Transformation.h"
+#include "game/Player.h"
+#include "physics/CameraMovement.h"
+#include "render/Camera.h"
+#include "render/DirectionalLight.h"
+#include "render/Model.h"
+#include "render/SpotLight.h"
+#include "render/WaterSurface.h"
+#include "resources/ModelResource.h"
+
+namespace Engine {
+
+namespace {
+// The main camera and both water cameras share the view's lens.
+constexpr float kFieldOfView = 80.0f;
+constexpr float kNearPlane = 0.1f;
+constexpr float kMainFarPlane = 800.0f;
+constexpr float kWaterCameraFarPlane = 700.0f;
+
+Camera* CreateWaterCamera(GameEngine* engine, Entity* playerEntity, bool reflection) {
+    auto* camera = new Camera(kFieldOfView, kNearPlane, kWaterCameraFarPlane, engine->width, engine->height);
+    camera->drawHud = false;
+    camera->mode = reflection ? Camera::kModeColourWithDepthBuffer : Camera::kModeColourWithDepthTexture;
+    camera->providesReflection = reflection;
+    camera->providesRefraction = !reflection;
+    camera->up = {0.0f, 1.0f, 0.0f};
+    camera->frustumDirty = true;
+    camera->enableClipping = true;
+    // The reflection keeps what lies above the water, the refraction what lies below it.
+    camera->clippingPlane = reflection ? glm::vec4(0.0f, 1.0f, 0.0f, -World::kWaterHeight)
+                                       : glm::vec4(0.0f, -1.0f, 0.0f, World::kWaterHeight);
+    playerEntity->CreateChild()->AddComponent(camera);
+    return camera;
+}
+} // namespace
+
+SceneHandles BuildScene(GameEngine* engine, float brightness) {
+    SceneHandles handles;
+    const char* const modelFiles[SceneHandles::kModelCount] = {
+        Files::kPalmModel,      Files::kSecondPalmModel, Files::kHelicopterBodyModel, Files::kMainRotorModel,
+        Files::kTailRotorModel, Files::kArrowModel,      Files::kRockModel,           Files::kWoodModel};
+    for (int i = 0; i < SceneHandles::kModelCount; ++i)
+        handles.models[i] = new ModelResource(modelFiles[i]);
+
+    Entity* root = engine->rootEntity;
+
+    auto* sun = new DirectionalLight();
+    Entity* sunEntity = root->CreateChild();
+    sunEntity->AddComponent(sun);
+    sunEntity->transformation->Translate({256.0f, 256.0f, 512.0f});
+    sun->SetAmbient(glm::vec3(brightness));
+    sun->SetSpecular(glm::vec3(0.05f));
+    sun->SetDiffuse(glm::vec3(0.05f));
+    sun->target = {0.0f, 0.0f, 0.0f};
+
+    auto* mainCamera = new Camera(kFieldOfView, kNearPlane, kMainFarPlane, engine->width, engine->height);
+    // Screen sprites are placed in pixels from the window's top-left corner.
+    mainCamera->hudProjection = glm::ortho(0.0f, static_cast<float>(engine->width),
+                                           static_cast<float>(engine->height), 0.0f, -1.0f, 1.0f);
+
+    Entity* playerEntity = root->CreateChild();
+    auto* player = new Game::Player();
+    playerEntity->AddComponent(player);
+    playerEntity->AddComponent(mainCamera);
+
+    Camera* reflectionCamera = CreateWaterCamera(engine, playerEntity, true);
+    Camera* refractionCamera = CreateWaterCamera(engine, playerEntity, false);
+
+    Entity* waterEntity = root->CreateChild();
+    waterEntity->transformation->Translate({0.0f, World::kWaterHeight, 0.0f});
+    waterEntity->AddComponent(new WaterSurface());
+
+    auto* skyboxResource = new ModelResource(Files::kSkyboxModel);
+    auto* skybox = new Model(skyboxResource, true, false);
+    skybox->alpha = 1.0f;
+    playerEntity->CreateChild()->AddComponent(skybox);
+
+    auto* torch = new SpotLight(10.0f, 35.0f);
+    torch->ambient = glm::vec3(0.0f);
+    torch->specular = glm::vec3(1.0f);
+    torch->diffuse = glm::vec3(0.9f);
+    torch->linear = 0.007f;
+    torch->quadratic = 0.002f;
+    Entity* torchEntity = playerEntity->CreateChild();
+    torchEntity->transformation->Translate({0.0f, 2.5f, 0.0f});
+    torchEntity->AddComponent(torch);
+
+    auto* movement = new Game::CameraMovement();
+    movement->torch = torch;
+    movement->reflectionCamera = reflectionCamera;
+    movement->refractionCamera = refractionCamera;
+    movement->player = player;
+    playerEntity->AddComponent(movement);
+
+    engine->activeCamera = mainCamera;
+    mainCamera->LookAt({0.0f, 0.0f, 0.0f});
+
+    handles.player = player;
+    handles.playerEntity = playerEntity;
+    handles.skyboxModel = skybox;
+    return handles;
+}
+
+} // namespace Engine

@@ -1,0 +1,30 @@
+#pragma once
+// The fixed part of every level, built once before the engine runs: the shared model
+// resources, the sun, the player with its cameras, sky box, torch and movement, and the sea.
+// The creation order is the order of wire-up, initialisation, light and camera registration.
+
+namespace Engine {
+class Entity;
+class GameEngine;
+class Model;
+class ModelResource;
+} // namespace Engine
+
+namespace Game {
+class Player;
+}
+
+namespace Engine {
+
+// What the level layout needs from the fixed scene.
+struct SceneHandles {
+    enum ModelIndex { kPalm, kSecondPalm, kHelicopterBody, kMainRotor, kTailRotor, kArrow, kRock, kWood, kModelCount };
+    ModelResource* models[kModelCount] = {}; // shared by every placed object (not owned)
+    Game::Player* player = nullptr;
+    Entity* playerEntity = nullptr;
+    Model* skyboxModel = nullptr; // its entity follows the player start
+};
+
+SceneHandles BuildScene(GameEngine* engine, float brightness);
+
+} // namespace Engine

@@ -1,0 +1,76 @@
+#include "resources/TerrainSetup.h"
+
+#include <string>
+
+#include "engine/Entity.h"
+#include "engine/FatalError.h"
+#include "engine/GameConstants.h"
+#include "engine/Transformation.h"
+#include "physics/HeightFieldGeometry.h"
+#include "physics/RigidBody.h"
+#include "render/Model.h"
+#include "resources/HeightMapResource.h"
+#include "resources/TextureResource.h"
+
+namespace Engine {
+
+namespace {
+struct Layer {
+    const char* file;
+    double minHeight, maxHeight; // normalised height-map bytes
+};
+// Sand, grass, stone: each range overlaps the next, where the painter blends them.
+const Layer kLayers[] = {
+    {Files::kSandLayer, 0.0, 0.5},
+    {Files::kGrassLayer, 0.4, 0.75},
+    {Files::kStoneLayer, 0.6, 1.0},
+};
+constexpr float kTileFriction = 0.5f;
+constexpr float kTileRestitution = 0.5f;
+constexpr float kTileDensity = 10.0f;
+} // namespace
+
+HeightMapResource* CreateTerrain(Entity* root) {
+    TextureResource* layerTextures[3];
+    for (int i = 0; i < 3; ++i)
+        layerTextures[i] = new TextureResource(kLayers[i].file, true);
+    auto* heightMap = new TextureResource(Files::kHeightMap, false);
+    heightMap->EnsureLoaded();
+
+    const int width = heightMap->GetWidth(), height = heightMap->GetHeight();
+    const int tiles = World::kTilesPerSide;
+    // The island is cut into 8 × 8 equal tiles of whole samples.
+    if (width < tiles || height < tiles || width % tiles != 0 || height % tiles != 0)
+        FatalError(std::string(Files::kHeightMap) + ": the height map is " + std::to_string(width) + " x " +
+                   std::to_string(height) + " pixels; both sides must be multiples of " + std::to_string(tiles));
+
+    const glm::vec3 islandSize(World::kIslandSizeX, World::kIslandMaxHeight, World::kIslandSizeZ);
+    auto* terrain = new HeightMapResource(heightMap, islandSize, World::kSplatSize, World::kSplatSize);
+    for (int i = 0; i < 3; ++i)
+        terrain->AddTexture(layerTextures[i], kLayers[i].minHeight, kLayers[i].maxHeight);
+
+    root->CreateChild()->AddComponent(new Model(terrain, false, false));
+
+    const int tileWidth = width / tiles, tileHeight = height / tiles;
+    for (int x0 = 0; x0 < width; x0 += tileWidth) {
+        for (int z0 = 0; z0 < height; z0 += tileHeight) {
+            TextureResource* tile = heightMap->Crop(x0, z0, tileWidth, tileHeight);
+            Entity* tileEntity = root->CreateChild();
+            tileEntity->transformation->Translate({static_cast<float>(x0) / static_cast<float>(width) * islandSize.x,
+                                                   0.0f,
+                                                   static_cast<float>(z0) / static_cast<float>(height) * islandSize.z});
+            auto* body = new RigidBody();
+            body->isStatic = true;
+            body->staticFriction = kTileFriction;
+            body->dynamicFriction = kTileFriction;
+            body->restitution = kTileRestitution;
+            body->density = kTileDensity;
+            body->geometries.push_back(
+                new HeightFieldGeometry(tile, {World::kTileSize, World::kIslandMaxHeight, World::kTileSize}));
+            tileEntity->AddComponent(body);
+        }
+    }
+    return terrain;
+}
+
+} // namespace Engine

@@ -1,0 +1,12 @@
+#pragma once
+// The island: its painted terrain model and its 64 static height-field tiles, built once
+// before the engine runs. Returns the terrain resource for ground-height queries.
+
+namespace Engine {
+
+class Entity;
+class HeightMapResource;
+
+HeightMapResource* CreateTerrain(Entity* root);
+
+} // namespace Engine
