@@ -1,5 +1,6 @@
 #include "GameProcess.h"
 
+#include <SDL_image.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -128,6 +129,26 @@ void WorkDir::CopyGameData() {
     CopyFromRunDir("config");
     CopyFromRunDir("objects");
     CopyFromRunDir("textures");
+}
+
+void WorkDir::WriteRgbPng(const std::string& relative, int width, int height,
+                          const std::function<uint32_t(int, int)>& colour) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+    for (int a = 0; a < height; ++a) {
+        auto* row = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(a) * surface->pitch;
+        for (int b = 0; b < width; ++b) {
+            const uint32_t rgb = colour(a, b);
+            row[3 * b] = static_cast<uint8_t>(rgb >> 16);
+            row[3 * b + 1] = static_cast<uint8_t>(rgb >> 8);
+            row[3 * b + 2] = static_cast<uint8_t>(rgb);
+        }
+    }
+    const fs::path file = path / relative;
+    fs::create_directories(file.parent_path());
+    const int saved = IMG_SavePNG(surface, file.c_str());
+    SDL_FreeSurface(surface);
+    if (saved != 0)
+        throw std::runtime_error("cannot write " + file.string());
 }
 
 GameProcess::GameProcess(const XServer& x, const WorkDir& dir, std::vector<std::string> extraEnv) : x(x) {

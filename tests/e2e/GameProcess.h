@@ -5,6 +5,8 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,6 +46,9 @@ public:
     void CopyMaterials() { CopyFromRunDir("materials"); }
     // Everything the full game reads: config, materials, objects, textures.
     void CopyGameData();
+    // An RGB PNG whose sample (a, b) — image row a, column b, the game's pixel addressing —
+    // has the colour given by `colour(a, b)` as 0xRRGGBB.
+    void WriteRgbPng(const std::string& relative, int width, int height, const std::function<uint32_t(int, int)>& colour);
 
 private:
     fs::path path;

@@ -1,0 +1,91 @@
+// The whole game played to a win: the real binary on the generated island, with an object map
+// of our own that puts six logs around the player's start next to the collecting place.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "GameProcess.h"
+
+using namespace E2E;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr uint32_t kStart = 0xFFFF00, kWood = 0xFFFFFF, kCollectingPlace = 0x00FFFF;
+
+// Lines that hold only a number: the distance printed when a log is first taken.
+int CountDistanceLines(const std::string& output) {
+    static const std::regex number(R"(^[0-9]+(\.[0-9]+)?$)");
+    int count = 0;
+    std::string line;
+    for (char c : output) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        count += std::regex_match(line, number) ? 1 : 0;
+        line.clear();
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(Game, SixLogsDeliveredWinTheGame) {
+    XServer x;
+    WorkDir dir;
+    dir.CopyGameData();
+    dir.WriteConfig(640, 480);
+    // On the levelled ground inland of the eastern beach. A pixel is 8 world units; the logs
+    // lie along x, 48 and 24 units from the start, so none overlaps another or the player.
+    const int ca = 202, cb = 134;
+    dir.WriteRgbPng("textures/objectmap.png", 256, 256, [&](int a, int b) -> uint32_t {
+        const int da = a - ca, db = b - cb;
+        if (da == 0 && db == 0)
+            return kStart;
+        if ((da == 0 && (db == 3 || db == -3 || db == 6 || db == -6)) || (db == 0 && (da == 6 || da == -6)))
+            return kWood;
+        if (da == -5 && db == 5)
+            return kCollectingPlace;
+        return 0;
+    });
+
+    GameProcess game(x, dir);
+    ASSERT_TRUE(game.WaitForWindow(300s)) << game.Output();
+    game.Tap("F2"); // a frame-rate line every frame tells us how many frames have passed
+    ASSERT_TRUE(game.WaitForOutput("FPS: ", 120s, 5)) << game.Output();
+    game.Hold("Return", 1500ms);
+
+    auto waitFrames = [&](int frames) {
+        const int seen = Count(game.Output(), "FPS: ");
+        return game.WaitForOutput("FPS: ", 120s, seen + frames);
+    };
+    ASSERT_TRUE(waitFrames(20)); // the player lands
+    // Take, deliver (a delivery may take the next log in the same frame), until all six are in.
+    for (int press = 0; press < 16 && CountDistanceLines(game.Output()) < 6; ++press) {
+        game.Tap("e");
+        ASSERT_TRUE(waitFrames(3)) << game.Output();
+    }
+    // The last log is delivered with one more press.
+    game.Tap("e");
+    ASSERT_TRUE(waitFrames(10));
+    game.Tap("e");
+    ASSERT_TRUE(waitFrames(10));
+    const std::string out = game.Output();
+    EXPECT_EQ(CountDistanceLines(out), 6) << out;
+
+    // The win screen, drawn at its own size in the middle of the window, covers the centre.
+    const fs::path shot = dir.Path() / "win-shot.png";
+    ASSERT_TRUE(game.Screenshot(shot));
+    const Rgb screen = AverageColour(shot, 320 - 100, 240 - 50, 200, 100);
+    const Rgb image = AverageColour(dir.Path() / "textures/win.png", 440 - 100, 200 - 50, 200, 100);
+    EXPECT_NEAR(screen.r, image.r, 12.0) << shot;
+    EXPECT_NEAR(screen.g, image.g, 12.0);
+    EXPECT_NEAR(screen.b, image.b, 12.0);
+    if (HasFailure())
+        fs::copy_file(shot, fs::path(KESTROVA_RUN_DIR) / "win-shot-failed.png", fs::copy_options::overwrite_existing);
+
+    game.Hold("Escape", 800ms);
+    EXPECT_EQ(game.WaitForExit(120s), 0) << game.Output();
+}
