@@ -36,7 +36,8 @@ const std::vector<uint8_t>& IslandHeights() {
         uint32_t seed = 11;
         for (int a = 0; a < kMapSize; ++a) {
             for (int b = 0; b < kMapSize; ++b) {
-                const double x = (a - kMapSize / 2) / (kMapSize / 2.0), z = (b - kMapSize / 2) / (kMapSize / 2.0);
+                const double x = (a - kMapSize / 2) / (kMapSize / 2.0),
+                             z = (b - kMapSize / 2) / (kMapSize / 2.0);
                 const double ridge = 12.0 * std::sin(a * 0.05) * std::cos(b * 0.037);
                 const double noise = static_cast<double>(NextRandom(seed) % 9) - 4.0;
                 const double height = 300.0 * (1.0 - std::sqrt(x * x + z * z)) + ridge + noise;
@@ -98,7 +99,11 @@ void BM_PaintIslandSplat4096(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_FillSplatBufferByteLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->DisplayAggregatesOnly();
+BENCHMARK(BM_FillSplatBufferByteLoop)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(9)
+    ->DisplayAggregatesOnly();
 BENCHMARK(BM_PaintIslandSplat4096)
     ->Arg(1)
     ->Arg(0)

@@ -78,5 +78,13 @@ void BM_BuildTerrainGrid1024(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_WriteGridListsOnce1024)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->DisplayAggregatesOnly();
-BENCHMARK(BM_BuildTerrainGrid1024)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->DisplayAggregatesOnly();
+BENCHMARK(BM_WriteGridListsOnce1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(9)
+    ->DisplayAggregatesOnly();
+BENCHMARK(BM_BuildTerrainGrid1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(9)
+    ->DisplayAggregatesOnly();

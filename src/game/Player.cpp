@@ -21,7 +21,8 @@ namespace {
 // camera's screen coordinates (origin top left, y down). The entity and its model are made
 // while frames run, so the engine initialises them at the start of the next frame; each screen
 // loads its image anew.
-Engine::Entity* ShowScreen(Engine::GameEngine* engine, const char* image, const glm::vec3& position, float alpha) {
+Engine::Entity* ShowScreen(Engine::GameEngine* engine, const char* image, const glm::vec3& position,
+                           float alpha) {
     Engine::Entity* screen = engine->rootEntity->CreateChild();
     screen->transformation->Translate(position);
     auto* texture = new Engine::TextureResource(image, true);
@@ -33,9 +34,13 @@ Engine::Entity* ShowScreen(Engine::GameEngine* engine, const char* image, const 
 }
 } // namespace
 
-void Player::WireUp() { entity->WireUpComponent(cameraMovement); }
+void Player::WireUp() {
+    entity->WireUpComponent(cameraMovement);
+}
 
-void Player::Init() { entity->engine->logicPass->AddOperation(new PlayerOperation(this)); }
+void Player::Init() {
+    entity->engine->logicPass->AddOperation(new PlayerOperation(this));
+}
 
 void Player::DismissIntro() {
     introActive = false;

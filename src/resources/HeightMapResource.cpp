@@ -107,7 +107,9 @@ TextureResource* HeightMapResource::PaintSplatTexture(const std::string& cachePa
     if (large) {
         std::cout << "Painting the terrain texture (" << splatWidth << " x " << splatHeight
                   << "), once; later starts read " << cachePath << std::endl;
-        painter.onProgress = [](int percent) { std::cout << "  terrain texture " << percent << "%" << std::endl; };
+        painter.onProgress = [](int percent) {
+            std::cout << "  terrain texture " << percent << "%" << std::endl;
+        };
     }
     uint8_t* buffer = new uint8_t[3 * static_cast<size_t>(splatWidth) * splatHeight];
     painter.Paint(buffer);

@@ -14,7 +14,9 @@
 namespace Engine {
 
 namespace {
-std::string TemporaryPath(const std::string& path) { return path + TerrainCache::kTemporarySuffix; }
+std::string TemporaryPath(const std::string& path) {
+    return path + TerrainCache::kTemporarySuffix;
+}
 
 void Unusable(const std::string& path, const std::string& reason) {
     std::cout << "Terrain cache " << path << " cannot be used (" << reason << "); painting the terrain anew"
@@ -35,8 +37,8 @@ TextureResource* SplatCache::Open(const std::string& path) {
     // allocate gigabytes.
     const ImageHeader header = ImageHeader::ReadFile(path);
     if (header.LargerThan(Images::kMaxSide)) {
-        Unusable(path, "its header claims " + std::to_string(header.width) + " x " + std::to_string(header.height) +
-                           " pixels");
+        Unusable(path, "its header claims " + std::to_string(header.width) + " x " +
+                           std::to_string(header.height) + " pixels");
         return nullptr;
     }
     SDL_Surface* surface = IMG_Load(path.c_str());
@@ -84,6 +86,8 @@ bool SplatCache::Write(SDL_Surface* surface, const std::string& path) {
     return true;
 }
 
-void SplatCache::RemoveStaleTemporary(const std::string& path) { std::remove(TemporaryPath(path).c_str()); }
+void SplatCache::RemoveStaleTemporary(const std::string& path) {
+    std::remove(TemporaryPath(path).c_str());
+}
 
 } // namespace Engine

@@ -29,10 +29,10 @@ enum class Rule : uint8_t {
 
 struct HeightRule {
     Rule rule = Rule::Black;
-    int layer = 0;       // Copy: the layer; Blend: the lower of the two
-    double scale = 0.0;  // Blend: weight of layer k + 1
-    double keep = 1.0;   // Blend: 1 - scale, weight of layer k
-    int group = -1;      // equal groups paint equally along a row: spans are merged by it
+    int layer = 0;      // Copy: the layer; Blend: the lower of the two
+    double scale = 0.0; // Blend: weight of layer k + 1
+    double keep = 1.0;  // Blend: 1 - scale, weight of layer k
+    int group = -1;     // equal groups paint equally along a row: spans are merged by it
 };
 
 HeightRule RuleFor(int byte, const std::vector<SplatLayer>& layers) {
@@ -66,10 +66,10 @@ HeightRule RuleFor(int byte, const std::vector<SplatLayer>& layers) {
 }
 
 struct PaintPlan {
-    std::vector<HeightRule> rules;    // by height byte
-    std::vector<int> rowSample;       // a for each texel row r
-    std::vector<int> runStart;        // texel columns where the height sample b changes
-    std::vector<int> runSample;       // b of each run
+    std::vector<HeightRule> rules; // by height byte
+    std::vector<int> rowSample;    // a for each texel row r
+    std::vector<int> runStart;     // texel columns where the height sample b changes
+    std::vector<int> runSample;    // b of each run
 };
 
 void PaintBlend(uint8_t* out, const uint8_t* lowRow, int lowHeight, const uint8_t* highRow, int highHeight,
@@ -139,14 +139,15 @@ void PaintRows(const SplatPainter& painter, const PaintPlan& plan, uint8_t* out,
                 const double scale = rule.scale;
                 assert(scale >= 0 && scale <= 1);
                 // Without assertions: paint the nearer layer rather than wrapped-around bytes.
-                PaintBlend(row, layerRows[rule.layer], painter.layers[rule.layer].height, layerRows[rule.layer + 1],
-                           painter.layers[rule.layer + 1].height, start, end, scale < 0 ? 1.0 : 0.0,
-                           scale < 0 ? 0.0 : 1.0);
+                PaintBlend(row, layerRows[rule.layer], painter.layers[rule.layer].height,
+                           layerRows[rule.layer + 1], painter.layers[rule.layer + 1].height, start, end,
+                           scale < 0 ? 1.0 : 0.0, scale < 0 ? 0.0 : 1.0);
                 break;
             }
             case Rule::Blend:
-                PaintBlend(row, layerRows[rule.layer], painter.layers[rule.layer].height, layerRows[rule.layer + 1],
-                           painter.layers[rule.layer + 1].height, start, end, rule.keep, rule.scale);
+                PaintBlend(row, layerRows[rule.layer], painter.layers[rule.layer].height,
+                           layerRows[rule.layer + 1], painter.layers[rule.layer + 1].height, start, end,
+                           rule.keep, rule.scale);
                 break;
             }
         }

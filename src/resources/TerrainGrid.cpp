@@ -19,7 +19,8 @@ glm::vec3 Cross(const glm::vec3& a, const glm::vec3& b) {
 }
 } // namespace
 
-void TerrainGrid::Build(const uint8_t* pixels, int width, int height, int bytesPerPixel, const glm::vec3& size) {
+void TerrainGrid::Build(const uint8_t* pixels, int width, int height, int bytesPerPixel,
+                        const glm::vec3& size) {
     assert(pixels != nullptr && width >= 2 && height >= 2 && bytesPerPixel >= 1);
     // Every vertex index and the restart index W × H must fit the 32-bit index type.
     assert(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) < 0xFFFFFFFFull);

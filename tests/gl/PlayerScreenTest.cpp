@@ -33,8 +33,9 @@ protected:
         WriteImage("textures/lost.png", 320, 240, 4, [](int, int) { return glm::u8vec4(255, 0, 0, 160); });
 
         AddSun(engine, 2.0f);
-        AddModel(engine, new GeneratedResource({HorizontalQuad(glm::vec3(0.0f), glm::vec2(400.0f),
-                                                               SolidTexture(150, 150, 150))}),
+        AddModel(engine,
+                 new GeneratedResource(
+                     {HorizontalQuad(glm::vec3(0.0f), glm::vec2(400.0f), SolidTexture(150, 150, 150))}),
                  glm::vec3(0.0f), false);
         AddMainCamera(engine, glm::vec3(0.0f, 80.0f, 90.0f), glm::vec3(0.0f));
         player = new Game::Player();

@@ -41,10 +41,12 @@ TEST_F(Sprite, TheQuadHasWholePixelHalfSizesAndTheDesignedCorners) {
         ASSERT_EQ(sprite->meshes.size(), 1u);
         const Engine::Mesh* mesh = sprite->meshes[0];
         ASSERT_EQ(mesh->vertices.size(), 4u);
-        const glm::vec3 positions[4] = {{-c.hw, c.hh, 0}, {-c.hw, -c.hh, 0}, {c.hw, c.hh, 0}, {c.hw, -c.hh, 0}};
+        const glm::vec3 positions[4] = {
+            {-c.hw, c.hh, 0}, {-c.hw, -c.hh, 0}, {c.hw, c.hh, 0}, {c.hw, -c.hh, 0}};
         const glm::vec2 uvs[4] = {{0, 1}, {0, 0}, {1, 1}, {1, 0}};
         for (int v = 0; v < 4; ++v) {
-            EXPECT_EQ(mesh->vertices[v].position, positions[v]) << c.width << " x " << c.height << ", vertex " << v;
+            EXPECT_EQ(mesh->vertices[v].position, positions[v])
+                << c.width << " x " << c.height << ", vertex " << v;
             EXPECT_EQ(mesh->vertices[v].texCoords, uvs[v]);
             EXPECT_EQ(mesh->vertices[v].normal, glm::vec3(0.0f));
             EXPECT_EQ(mesh->vertices[v].tangent, glm::vec3(0.0f));
@@ -64,9 +66,8 @@ TEST_F(Sprite, TheQuadHasWholePixelHalfSizesAndTheDesignedCorners) {
 TEST_F(Sprite, AnImageFileIsShownUprightAtItsPixelSizeAroundItsEntity) {
     TemporaryWorkDir dir;
     // Top half red, bottom half blue, 64 × 48 pixels.
-    WriteImage("textures/screen.png", 64, 48, 3, [](int, int y) {
-        return y < 24 ? glm::u8vec4(255, 0, 0, 255) : glm::u8vec4(0, 0, 255, 255);
-    });
+    WriteImage("textures/screen.png", 64, 48, 3,
+               [](int, int y) { return y < 24 ? glm::u8vec4(255, 0, 0, 255) : glm::u8vec4(0, 0, 255, 255); });
     auto* sprite = new Engine::SpriteResource(new Engine::TextureResource("textures/screen.png", true));
     AddModel(engine, sprite, glm::vec3(100.0f, 80.0f, 0.0f));
     AddMainCamera(engine, glm::vec3(0.0f, 10.0f, 10.0f), glm::vec3(0.0f));

@@ -27,7 +27,9 @@ const std::string kBmpCache = "textures/heightmap.png.tex.bmp";
 const std::string kPngCache = "textures/heightmap.png.tex.png";
 constexpr int kSplat = 16;
 
-bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+bool FileExists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
 class TerrainCache : public EngineTest {
 protected:
@@ -42,9 +44,12 @@ protected:
             const uint8_t h = static_cast<uint8_t>((y * 8 + x) * 4);
             return glm::u8vec4(h, h, h, 255);
         });
-        WriteImage("textures/sand.png", 4, 4, 3, [](int x, int y) { return glm::u8vec4(200, 180 + x, 100 + y, 255); });
-        WriteImage("textures/grass.png", 4, 4, 3, [](int x, int y) { return glm::u8vec4(40 + y, 160, 40 + x, 255); });
-        WriteImage("textures/stone.png", 4, 4, 3, [](int x, int y) { return glm::u8vec4(120 + x, 120 + y, 130, 255); });
+        WriteImage("textures/sand.png", 4, 4, 3,
+                   [](int x, int y) { return glm::u8vec4(200, 180 + x, 100 + y, 255); });
+        WriteImage("textures/grass.png", 4, 4, 3,
+                   [](int x, int y) { return glm::u8vec4(40 + y, 160, 40 + x, 255); });
+        WriteImage("textures/stone.png", 4, 4, 3,
+                   [](int x, int y) { return glm::u8vec4(120 + x, 120 + y, 130, 255); });
     }
     void TearDown() override {
         delete dir;
@@ -52,7 +57,8 @@ protected:
     }
 
     // A fresh terrain over fresh textures, as a new start of the game would make it.
-    HeightMapResource* MakeTerrain(int splatSize = kSplat, const std::string& sandFile = "textures/sand.png") {
+    HeightMapResource* MakeTerrain(int splatSize = kSplat,
+                                   const std::string& sandFile = "textures/sand.png") {
         auto* heights = new TextureResource(kHeightMap, false);
         heights->EnsureLoaded();
         auto* terrain = new HeightMapResource(heights, glm::vec3(64, 128, 64), splatSize, splatSize);
@@ -199,7 +205,8 @@ TEST_F(TerrainCache, ALayerWithAlphaIsRefusedNamingItsFile) {
         terrain->Load();
         FAIL() << "a layer with four bytes per pixel must be refused";
     } catch (const FatalErrorThrown& error) {
-        EXPECT_NE(std::string(error.what()).find("textures/sand-alpha.png"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("textures/sand-alpha.png"), std::string::npos)
+            << error.what();
     }
     EXPECT_FALSE(FileExists(kBmpCache));
 }
@@ -210,7 +217,8 @@ TEST_F(TerrainCache, ALargePaintingReportsItsProgressInTenths) {
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_NE(output.find("Painting the terrain texture (1024 x 1024)"), std::string::npos) << output;
     for (int percent = 10; percent <= 100; percent += 10)
-        EXPECT_NE(output.find("terrain texture " + std::to_string(percent) + "%"), std::string::npos) << output;
+        EXPECT_NE(output.find("terrain texture " + std::to_string(percent) + "%"), std::string::npos)
+            << output;
 
     // Small paintings (the sea's 10 × 10) stay quiet.
     std::filesystem::remove(kBmpCache);

@@ -29,8 +29,8 @@ TemporaryWorkDir::~TemporaryWorkDir() {
     std::filesystem::remove_all(path, ignored);
 }
 
-std::string TemporaryWorkDir::SaveArtefact(const std::string& name, const std::vector<uint8_t>& rgba, int width,
-                                           int height) const {
+std::string TemporaryWorkDir::SaveArtefact(const std::string& name, const std::vector<uint8_t>& rgba,
+                                           int width, int height) const {
     std::filesystem::current_path(previous);
     const std::string saved = GlTest::SaveArtefact(name, rgba, width, height);
     std::filesystem::current_path(path);
@@ -40,8 +40,8 @@ std::string TemporaryWorkDir::SaveArtefact(const std::string& name, const std::v
 void WriteImage(const std::string& path, int width, int height, int bytesPerPixel,
                 const std::function<glm::u8vec4(int x, int y)>& colour) {
     const bool rgba = bytesPerPixel == 4;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, rgba ? 32 : 24, rgba ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, width, height, rgba ? 32 : 24, rgba ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
     ASSERT_NE(surface, nullptr) << SDL_GetError();
     for (int y = 0; y < height; ++y) {
         auto* row = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;

@@ -26,7 +26,8 @@ public:
     TemporaryWorkDir& operator=(const TemporaryWorkDir&) = delete;
 
     // Saves an artefact (RGBA, bottom row first) into the run directory's test-artefacts/.
-    std::string SaveArtefact(const std::string& name, const std::vector<uint8_t>& rgba, int width, int height) const;
+    std::string SaveArtefact(const std::string& name, const std::vector<uint8_t>& rgba, int width,
+                             int height) const;
 };
 
 // Writes a PNG (3 or 4 bytes per pixel) or a JPEG (3), chosen by the file name, whose pixel

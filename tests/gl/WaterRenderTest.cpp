@@ -30,7 +30,9 @@ constexpr float kWater = 20.0f;
 const glm::vec3 kIslandCorner(896.0f, 0.0f, 896.0f);
 const glm::vec3 kIslandTop(1024.0f, 100.0f, 1024.0f);
 
-glm::vec3 Mirrored(const glm::vec3& p) { return glm::vec3(p.x, 2.0f * kWater - p.y, p.z); }
+glm::vec3 Mirrored(const glm::vec3& p) {
+    return glm::vec3(p.x, 2.0f * kWater - p.y, p.z);
+}
 
 std::vector<uint8_t> RgbToRgba(const std::vector<uint8_t>& rgb) {
     std::vector<uint8_t> rgba(rgb.size() / 3 * 4, 255);
@@ -88,9 +90,12 @@ protected:
             const uint8_t h = static_cast<uint8_t>(std::clamp(200.0 * (1.0 - r), 0.0, 255.0));
             return glm::u8vec4(h, h, h, 255);
         });
-        WriteImage("textures/sand.png", 4, 4, 3, [](int x, int) { return glm::u8vec4(220, 200 + 4 * x, 130, 255); });
-        WriteImage("textures/grass.png", 4, 4, 3, [](int x, int) { return glm::u8vec4(70, 190 + 4 * x, 60, 255); });
-        WriteImage("textures/stone.png", 4, 4, 3, [](int x, int) { return glm::u8vec4(170 + 4 * x, 170, 175, 255); });
+        WriteImage("textures/sand.png", 4, 4, 3,
+                   [](int x, int) { return glm::u8vec4(220, 200 + 4 * x, 130, 255); });
+        WriteImage("textures/grass.png", 4, 4, 3,
+                   [](int x, int) { return glm::u8vec4(70, 190 + 4 * x, 60, 255); });
+        WriteImage("textures/stone.png", 4, 4, 3,
+                   [](int x, int) { return glm::u8vec4(170 + 4 * x, 170, 175, 255); });
         auto* heights = new Engine::TextureResource("textures/island.png", false);
         heights->EnsureLoaded();
         auto* island = new Engine::HeightMapResource(heights, glm::vec3(256.0f, 128.0f, 256.0f), 128, 128);
@@ -105,15 +110,17 @@ protected:
     // plane, looking at the mirrored target.
     void AddCameras(const glm::vec3& eye, const glm::vec3& target) {
         mainCamera = AddMainCamera(engine, eye, target, 80.0f, 0.1f, 800.0f);
-        reflectionCamera = AddWaterCamera(Mirrored(eye), Mirrored(target), Engine::Camera::kModeColourWithDepthBuffer,
-                                          glm::vec4(0.0f, 1.0f, 0.0f, -kWater));
+        reflectionCamera =
+            AddWaterCamera(Mirrored(eye), Mirrored(target), Engine::Camera::kModeColourWithDepthBuffer,
+                           glm::vec4(0.0f, 1.0f, 0.0f, -kWater));
         reflectionCamera->providesReflection = true;
         refractionCamera = AddWaterCamera(eye, target, Engine::Camera::kModeColourWithDepthTexture,
                                           glm::vec4(0.0f, -1.0f, 0.0f, kWater));
         refractionCamera->providesRefraction = true;
     }
 
-    Engine::Camera* AddWaterCamera(const glm::vec3& eye, const glm::vec3& target, int mode, const glm::vec4& plane) {
+    Engine::Camera* AddWaterCamera(const glm::vec3& eye, const glm::vec3& target, int mode,
+                                   const glm::vec4& plane) {
         Engine::Entity* entity = engine->rootEntity->CreateChild();
         entity->transformation->Translate(eye);
         auto* camera = new Engine::Camera(80.0f, 0.1f, 700.0f, width, height);
@@ -134,7 +141,9 @@ protected:
         entity->AddComponent(water);
     }
 
-    std::vector<uint8_t> TextureOf(Engine::Camera* camera) { return ReadTextureRgb(camera->texture, width, height); }
+    std::vector<uint8_t> TextureOf(Engine::Camera* camera) {
+        return ReadTextureRgb(camera->texture, width, height);
+    }
 };
 
 } // namespace
@@ -143,8 +152,8 @@ TEST_F(WaterRender, TheWaterCamerasNeverSeeTheWaterButSeeWhatLiesBelowIt) {
     AddSun(engine);
     AddWater();
     // A red plate under the surface, right below the eye.
-    AddModel(engine, new GeneratedResource({HorizontalQuad(glm::vec3(1000.0f, 10.0f, 1000.0f), glm::vec2(60.0f),
-                                                           SolidTexture(230, 20, 20))}));
+    AddModel(engine, new GeneratedResource({HorizontalQuad(glm::vec3(1000.0f, 10.0f, 1000.0f),
+                                                           glm::vec2(60.0f), SolidTexture(230, 20, 20))}));
     AddCameras(glm::vec3(1000.0f, 90.0f, 1000.01f), glm::vec3(1000.0f, 0.0f, 1000.0f));
     StartScene();
     Frames(3);
@@ -166,7 +175,8 @@ TEST_F(WaterRender, TheWaterCamerasNeverSeeTheWaterButSeeWhatLiesBelowIt) {
     const size_t centre = 3 * (static_cast<size_t>(height / 2) * width + width / 2);
     EXPECT_GT(refraction[centre], 3 * std::max(refraction[centre + 1], refraction[centre + 2]) + 5)
         << "the plate is red, not sea-coloured";
-    EXPECT_EQ(refraction[0] + refraction[1] + refraction[2], 0) << "a corner beyond the plate holds the clear colour";
+    EXPECT_EQ(refraction[0] + refraction[1] + refraction[2], 0)
+        << "a corner beyond the plate holds the clear colour";
 
     // The waves moved once per frame, for the main camera only: 3 frames of 16 ms.
     EXPECT_NEAR(water->waveTime, 3 * 16 * 0.003f, 1e-6);
@@ -201,9 +211,11 @@ TEST_F(WaterRender, TheSeaMirrorsTheIslandAndShowsItsOwnColourElsewhere) {
     const glm::vec3 seaColour = Colour(window, width, height, openSea);
     // The mirrored island is brighter and greener than the open sea, which mirrors a black sky.
     EXPECT_GT(mirrorColour.g, seaColour.g + 10.0f) << "mirror " << mirrorColour.g << ", sea " << seaColour.g;
-    EXPECT_GT(mirrorColour.r + mirrorColour.g + mirrorColour.b, seaColour.r + seaColour.g + seaColour.b + 20.0f);
+    EXPECT_GT(mirrorColour.r + mirrorColour.g + mirrorColour.b,
+              seaColour.r + seaColour.g + seaColour.b + 20.0f);
     // It is water, not a perfect mirror: the reflection is dimmer than the island itself.
-    EXPECT_LT(mirrorColour.r + mirrorColour.g + mirrorColour.b, islandColour.r + islandColour.g + islandColour.b);
+    EXPECT_LT(mirrorColour.r + mirrorColour.g + mirrorColour.b,
+              islandColour.r + islandColour.g + islandColour.b);
     // And the open sea is not a flat sheet of one colour: it has a colour of its own, bluer than red.
     EXPECT_GT(seaColour.b, seaColour.r);
 }

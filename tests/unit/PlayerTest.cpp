@@ -71,7 +71,9 @@ protected:
     }
 };
 
-Engine::Model* ScreenModel(Engine::Entity* screen) { return static_cast<Engine::Model*>(screen->components.at(1)); }
+Engine::Model* ScreenModel(Engine::Entity* screen) {
+    return static_cast<Engine::Model*>(screen->components.at(1));
+}
 std::string ScreenImage(Engine::Entity* screen) {
     auto* sprite = static_cast<Engine::SpriteResource*>(ScreenModel(screen)->resource);
     return static_cast<Engine::TextureResource*>(sprite->texture)->name;
@@ -101,12 +103,20 @@ TEST_F(PlayerRules, FramesOfWatchingDeliveringAndGodModeEndInTheRightState) {
         {"two helicopters in god mode: nothing", {{600, 2, true, 0}}, false, false, 0.0},
         {"five deliveries do not win", {{3, 0, false, 5}}, false, false, 0.0},
         {"the sixth delivery wins", {{3, 0, false, 6}}, true, false, 0.0},
-        {"a loss, then six deliveries: still lost", {{100, 3, false, 0}, {10, 0, false, 6}}, false, true,
+        {"a loss, then six deliveries: still lost",
+         {{100, 3, false, 0}, {10, 0, false, 6}},
+         false,
+         true,
          100 * 0.004 - 10 * 0.0008},
         {"a win, then being watched to the ceiling: still won",
          {{1, 0, false, 6}, {400, 2, false, 6}},
-         true, false, 0.75 - 0.0008},
-        {"sixth log and fatal look in one frame: won", {{83, 2, false, 0}, {1, 2, false, 6}}, true, false,
+         true,
+         false,
+         0.75 - 0.0008},
+        {"sixth log and fatal look in one frame: won",
+         {{83, 2, false, 0}, {1, 2, false, 6}},
+         true,
+         false,
          84 * 0.0024},
     };
     for (const Case& c : cases) {
@@ -210,7 +220,8 @@ TEST_F(PlayerRules, DismissingTheIntroMovesItsScreenTenThousandPixelsPerCall) {
     const glm::vec3 start = player->introEntity->transformation->WorldPosition();
     for (int held = 1; held <= 3; ++held) {
         player->DismissIntro();
-        EXPECT_EQ(player->introEntity->transformation->WorldPosition(), start + glm::vec3(10000.0f * held, 0, 0));
+        EXPECT_EQ(player->introEntity->transformation->WorldPosition(),
+                  start + glm::vec3(10000.0f * held, 0, 0));
     }
     EXPECT_FALSE(player->introActive);
     Frame(16, 0);

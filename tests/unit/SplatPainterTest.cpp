@@ -17,8 +17,8 @@ namespace {
 
 // The painting rules written the simple way, one texel at a time, straight from the design.
 // Texels in no layer's range stay black, as the painter promises.
-std::vector<uint8_t> ReferencePaint(const uint8_t* heights, int W, int H, int bpp, const std::vector<SplatLayer>& layers,
-                                    int splatWidth, int splatHeight) {
+std::vector<uint8_t> ReferencePaint(const uint8_t* heights, int W, int H, int bpp,
+                                    const std::vector<SplatLayer>& layers, int splatWidth, int splatHeight) {
     std::vector<uint8_t> out(3 * static_cast<size_t>(splatWidth) * splatHeight, 0);
     for (int r = 0; r < splatWidth; ++r) {
         for (int c = 0; c < splatHeight; ++c) {
@@ -31,16 +31,18 @@ std::vector<uint8_t> ReferencePaint(const uint8_t* heights, int W, int H, int bp
                 if (!(layer.minHeight <= h && h <= layer.maxHeight))
                     continue;
                 const uint8_t* colourA =
-                    layer.pixels + 3 * (static_cast<size_t>(r % layer.width) * layer.height + c % layer.height);
+                    layer.pixels +
+                    3 * (static_cast<size_t>(r % layer.width) * layer.height + c % layer.height);
                 if (k + 1 < layers.size() && h >= layers[k + 1].minHeight) {
                     const SplatLayer& next = layers[k + 1];
                     const float denominator = layer.maxHeight - next.minHeight;
                     const double scale = (h - next.minHeight) / denominator;
                     const uint8_t* colourB =
-                        next.pixels + 3 * (static_cast<size_t>(r % next.width) * next.height + c % next.height);
+                        next.pixels +
+                        3 * (static_cast<size_t>(r % next.width) * next.height + c % next.height);
                     for (int channel = 0; channel < 3; ++channel)
-                        texel[channel] =
-                            static_cast<uint8_t>(static_cast<int>(colourA[channel] * (1 - scale) + colourB[channel] * scale));
+                        texel[channel] = static_cast<uint8_t>(
+                            static_cast<int>(colourA[channel] * (1 - scale) + colourB[channel] * scale));
                     break;
                 }
                 for (int channel = 0; channel < 3; ++channel)
@@ -73,7 +75,9 @@ struct IslandLayers {
     // Layer images of awkward sizes, so the texel addresses wrap at different places.
     std::vector<uint8_t> sand = Noise(3 * 5 * 7, 1), grass = Noise(3 * 3 * 4, 2), stone = Noise(3 * 8 * 3, 3);
     std::vector<SplatLayer> Layers() const {
-        return {{sand.data(), 5, 7, 0.0f, 0.5f}, {grass.data(), 3, 4, 0.4f, 0.75f}, {stone.data(), 8, 3, 0.6f, 1.0f}};
+        return {{sand.data(), 5, 7, 0.0f, 0.5f},
+                {grass.data(), 3, 4, 0.4f, 0.75f},
+                {stone.data(), 8, 3, 0.6f, 1.0f}};
     }
 };
 
@@ -92,7 +96,7 @@ TEST(SplatPainter, PaintsExactlyTheBytesOfThePlainReference) {
     };
     // Larger, smaller and uneven splat sizes against the 16 × 16 map; the big case is large
     // enough to be split across threads.
-    const Case cases[] = {{1, 16, 16, 1}, {3, 32, 48, 1}, {4, 7, 5, 1},
+    const Case cases[] = {{1, 16, 16, 1},   {3, 32, 48, 1},   {4, 7, 5, 1},
                           {1, 300, 260, 1}, {1, 300, 260, 2}, {3, 301, 259, 3}};
     for (const Case& c : cases) {
         const std::vector<uint8_t> map = EveryHeight(c.bpp);
@@ -123,7 +127,8 @@ TEST(SplatPainter, ANonSquareHeightMapAndNoLayersFollowTheReference) {
         painter.layers = layers;
         painter.splatWidth = 10; // the water's 10 × 10
         painter.splatHeight = 10;
-        EXPECT_EQ(Paint(painter), ReferencePaint(map.data(), 11, 6, 3, layers, 10, 10)) << layers.size() << " layers";
+        EXPECT_EQ(Paint(painter), ReferencePaint(map.data(), 11, 6, 3, layers, 10, 10))
+            << layers.size() << " layers";
     }
 }
 
@@ -139,10 +144,10 @@ TEST(SplatPainter, EachHeightBandOfTheIslandGetsItsLayerOrItsBlend) {
         double scale;      // the blend factor, to four places
     };
     const Band bands[] = {
-        {0, sand, nullptr, 0},      {102, sand, nullptr, 0},   {103, sand, grass, 0.0392},
-        {115, sand, grass, 0.5098}, {127, sand, grass, 0.9804}, {128, grass, nullptr, 0},
-        {153, grass, nullptr, 0},   {154, grass, stone, 0.0261}, {170, grass, stone, 0.4444},
-        {191, grass, stone, 0.9935}, {192, stone, nullptr, 0},  {255, stone, nullptr, 0},
+        {0, sand, nullptr, 0},       {102, sand, nullptr, 0},     {103, sand, grass, 0.0392},
+        {115, sand, grass, 0.5098},  {127, sand, grass, 0.9804},  {128, grass, nullptr, 0},
+        {153, grass, nullptr, 0},    {154, grass, stone, 0.0261}, {170, grass, stone, 0.4444},
+        {191, grass, stone, 0.9935}, {192, stone, nullptr, 0},    {255, stone, nullptr, 0},
     };
     for (const Band& band : bands) {
         const uint8_t map[1] = {static_cast<uint8_t>(band.byte)};
@@ -162,7 +167,8 @@ TEST(SplatPainter, EachHeightBandOfTheIslandGetsItsLayerOrItsBlend) {
             const float low = band.from == sand ? 0.4f : 0.6f, high = band.from == sand ? 0.5f : 0.75f;
             const double scale = (h - low) / static_cast<float>(high - low);
             EXPECT_NEAR(scale, band.scale, 5e-5) << "byte " << band.byte;
-            const int expected = static_cast<int>(band.from[channel] * (1 - scale) + band.to[channel] * scale);
+            const int expected =
+                static_cast<int>(band.from[channel] * (1 - scale) + band.to[channel] * scale);
             EXPECT_EQ(texel[channel], expected) << "byte " << band.byte << " channel " << channel;
         }
     }
@@ -197,7 +203,8 @@ TEST(SplatPainter, ReportsEachTenthOnceAndInOrder) {
         std::vector<int> reports;
         painter.onProgress = [&reports](int percent) { reports.push_back(percent); };
         Paint(painter);
-        EXPECT_EQ(reports, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100})) << threads << " threads";
+        EXPECT_EQ(reports, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}))
+            << threads << " threads";
     }
 }
 

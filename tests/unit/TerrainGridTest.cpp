@@ -104,8 +104,9 @@ TEST(TerrainGrid, AFlatMapHasUpNormalsAndMirroredTextureCoordinates) {
             const double u = static_cast<double>(j) / (W - 1), w = static_cast<double>(i) / (H - 1);
             EXPECT_EQ(v.normal, glm::vec3(0, 1, 0)) << "vertex (" << i << ", " << j << ")";
             EXPECT_EQ(v.texCoords, glm::vec2(static_cast<float>(1.0 - u), static_cast<float>(1.0 - w)));
-            EXPECT_EQ(v.position, glm::vec3(static_cast<float>(300.0 * u), static_cast<float>(128.0 * 77 / 255.0),
-                                            static_cast<float>(200.0 * w)));
+            EXPECT_EQ(v.position,
+                      glm::vec3(static_cast<float>(300.0 * u), static_cast<float>(128.0 * 77 / 255.0),
+                                static_cast<float>(200.0 * w)));
             EXPECT_EQ(v.tangent, glm::vec3(0.0f));
             EXPECT_EQ(v.bitangent, glm::vec3(0.0f));
         }

@@ -67,9 +67,9 @@ TEST_F(TerrainHeight, TheIslandAnswersWithTheNearestLowerSampleAndMinusOneOutsid
     };
     const Query queries[] = {
         {0, 0, 0 / 255.0 * 128},
-        {7, 7, 0 / 255.0 * 128},                      // still sample (0, 0)
-        {8, 0, 7 / 255.0 * 128},                      // sample (1, 0): x picks the first index
-        {0, 8, 3 / 255.0 * 128},                      // sample (0, 1): z picks the second
+        {7, 7, 0 / 255.0 * 128}, // still sample (0, 0)
+        {8, 0, 7 / 255.0 * 128}, // sample (1, 0): x picks the first index
+        {0, 8, 3 / 255.0 * 128}, // sample (0, 1): z picks the second
         {2047, 2047, ((255 * 7 + 255 * 3) % 256) / 255.0 * 128},
         {1000, 17, ((125 * 7 + 2 * 3) % 256) / 255.0 * 128},
         {2048, 0, -1.0}, // upper bounds are exclusive
