@@ -13,6 +13,7 @@ uniform mat4 hudProjection;
 uniform int renderType;
 uniform vec4 clippingPlane;
 uniform int enableClipping;
+uniform vec3 viewPos;
 
 out vec3 FragPos;    // world space
 out vec3 Normal;     // world space, not normalised
@@ -40,11 +41,23 @@ void main() {
         ClipSpace = gl_Position;
         return;
     }
-    gl_Position = projection * view * world;
     if (renderType == RENDER_SKYBOX) {
-        // Pushed to the back of the depth range: the box follows the player but is smaller
-        // than the view distance, so without this it would hide the far island and sea.
+        // The sky is infinitely far: the box is drawn around whichever camera renders, with
+        // only its size and turn taken from the model. Centred on the water's mirror camera
+        // too, the reflection then shows the horizon where a mirror would.
+        vec3 direction = mat3(model) * aPos;
+        world = vec4(viewPos + direction, 1.0);
+        FragPos = world.xyz;
+        // At infinity only the direction decides the side of the water plane: the mirror
+        // camera keeps the sky above the horizon, the refraction camera the part below.
+        gl_ClipDistance[0] = enableClipping == 1 ? dot(vec4(direction, 0.0), clippingPlane) : 1.0;
+        gl_Position = projection * view * world;
+        // Pushed to the back of the depth range: the box is smaller than the view distance
+        // and would otherwise hide the far island and sea.
         gl_Position.z = gl_Position.w * 0.999999;
+        ClipSpace = gl_Position;
+        return;
     }
+    gl_Position = projection * view * world;
     ClipSpace = gl_Position;
 }

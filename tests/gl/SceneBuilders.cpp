@@ -56,6 +56,30 @@ Engine::Mesh* HorizontalQuad(const glm::vec3& centre, const glm::vec2& size, Tex
     return mesh;
 }
 
+Engine::Mesh* Box(const glm::vec3& centre, const glm::vec3& size, TextureRenderable* texture) {
+    auto* mesh = new Engine::Mesh();
+    const glm::vec3 h = size * 0.5f;
+    // Each face: its normal and two in-plane axes whose cross product is the normal, so the
+    // corners run counter-clockwise seen from outside.
+    const glm::vec3 axes[6][3] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                                  {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                                  {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
+    const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const glm::vec2 signs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& face : axes) {
+        const auto base = static_cast<uint32_t>(mesh->vertices.size());
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec3 corner = face[0] + face[1] * signs[i].x + face[2] * signs[i].y;
+            mesh->vertices.push_back(
+                Engine::Vertex{centre + corner * h, face[0], uvs[i], glm::vec3(0.0f), glm::vec3(0.0f)});
+        }
+        mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    if (texture)
+        mesh->diffuseTexture.push_back(texture);
+    return mesh;
+}
+
 Engine::Model* AddModel(Engine::GameEngine* engine, Engine::RenderableResource* resource, const glm::vec3& position,
                         bool cullable) {
     Engine::Entity* entity = engine->rootEntity->CreateChild();

@@ -36,6 +36,9 @@ Engine::TextureResource* SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a
 // A horizontal quad (normal +y) centred at `centre`, `size` along x and z, texture stretched once.
 Engine::Mesh* HorizontalQuad(const glm::vec3& centre, const glm::vec2& size, TextureRenderable* texture);
 
+// A closed axis-aligned box with outward normals, each face textured once.
+Engine::Mesh* Box(const glm::vec3& centre, const glm::vec3& size, TextureRenderable* texture);
+
 // A model of `resource` on a new child of the root entity at `position`.
 Engine::Model* AddModel(Engine::GameEngine* engine, Engine::RenderableResource* resource,
                         const glm::vec3& position = glm::vec3(0.0f), bool cullable = true);

@@ -90,3 +90,40 @@ TEST_F(SceneRender, ASearchLightLightsItsConeCastsShadowsAndTheHudStaysOnTop) {
     EXPECT_LT(p[1], 15);
     EXPECT_GT(p[2], 240);
 }
+
+TEST_F(SceneRender, AtSearchLightRangeShadowsFallBehindACasterAndLitGroundHasNoAcne) {
+    // A helicopter's light 170 units from the ground it lights, slanted, over a 60 unit tower:
+    // the distances at which the game's shadows must work.
+    AddSun(engine);
+    AddModel(engine, new GeneratedResource({HorizontalQuad(glm::vec3(0.0f), glm::vec2(400.0f),
+                                                           SolidTexture(150, 140, 120))}));
+    AddModel(engine, new GeneratedResource({Box(glm::vec3(0.0f, 30.0f, 0.0f), glm::vec3(8.0f, 60.0f, 8.0f),
+                                                SolidTexture(120, 100, 80))}));
+    AddSearchLight(engine, glm::vec3(80.0f, 150.0f, 0.0f), glm::vec3(-10.0f, 0.0f, 0.0f));
+    camera = AddMainCamera(engine, glm::vec3(0.0f, 70.0f, 140.0f), glm::vec3(-10.0f, 0.0f, 0.0f));
+    StartScene();
+    Frames(3);
+    const std::vector<uint8_t> pixels = ReadWindowPixels(width, height);
+    SaveArtefact("scene_shadow_at_range", pixels, width, height);
+
+    // The tower's shadow runs away from the light: ground points behind it (seen from the
+    // light) are dark, those beside it lit.
+    const double shadow = At(pixels, glm::vec3(-25.0f, 0.0f, 0.0f));
+    const double besideNear = At(pixels, glm::vec3(-25.0f, 0.0f, 20.0f));
+    const double besideFar = At(pixels, glm::vec3(-25.0f, 0.0f, -20.0f));
+    EXPECT_GT(besideNear, shadow + 30.0);
+    EXPECT_GT(besideFar, shadow + 30.0);
+    // The shadow starts at the tower's foot: no gap of light between caster and shadow.
+    EXPECT_LT(At(pixels, glm::vec3(-6.0f, 0.0f, 0.0f)), besideNear - 30.0);
+    // Lit ground is evenly lit: no stripes or speckles of self-shadowing.
+    double lowest = 255.0, highest = 0.0;
+    for (float x = 10.0f; x <= 30.0f; x += 5.0f) {
+        for (float z = 10.0f; z <= 30.0f; z += 5.0f) {
+            const double b = At(pixels, glm::vec3(x, 0.0f, z));
+            lowest = std::min(lowest, b);
+            highest = std::max(highest, b);
+        }
+    }
+    EXPECT_LT(highest - lowest, 10.0);
+    EXPECT_GT(lowest, shadow + 30.0);
+}
