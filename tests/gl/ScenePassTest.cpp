@@ -1,0 +1,180 @@
+// The scene pass as the scene material sees it: light constants uploaded only after a change,
+// shadow maps on the first units in spot-light order, the water textures on units 12 and 13,
+// and clip distance 0 only while a clipping camera renders. Values are read back from the
+// linked program.
+
+#include "GlTestSupport.h"
+#include "SceneBuilders.h"
+
+#include <cmath>
+
+#include "engine/Entity.h"
+#include "engine/Operation.h"
+#include "engine/Pass.h"
+#include "engine/Transformation.h"
+#include "render/Camera.h"
+#include "render/RenderPass.h"
+#include "render/ShaderProgram.h"
+#include "render/SpotLight.h"
+
+using namespace GlTest;
+
+namespace {
+
+// Records, for every run of the scene pass, the rendering camera and the clip-distance state.
+class ClipProbe : public Engine::Operation {
+public:
+    std::vector<std::pair<Engine::Camera*, bool>>* runs;
+    ClipProbe(Engine::Component* owner, std::vector<std::pair<Engine::Camera*, bool>>* runs)
+        : Operation(owner), runs(runs) {}
+    void Execute() override {
+        runs->emplace_back(component->entity->engine->activeCamera, glIsEnabled(GL_CLIP_DISTANCE0) == GL_TRUE);
+    }
+};
+
+class ScenePass : public EngineTest {
+protected:
+    Engine::Camera* camera = nullptr;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        camera = AddMainCamera(engine, glm::vec3(0.0f, 10.0f, 30.0f), glm::vec3(0.0f));
+    }
+
+    GLuint Program() { return engine->renderPass->program->programId; }
+    GLint Int(const std::string& name) {
+        GLint value = -99;
+        glGetUniformiv(Program(), glGetUniformLocation(Program(), name.c_str()), &value);
+        return value;
+    }
+    float Float(const std::string& name) {
+        GLfloat value = -99.0f;
+        glGetUniformfv(Program(), glGetUniformLocation(Program(), name.c_str()), &value);
+        return value;
+    }
+    glm::vec3 Vec3(const std::string& name) {
+        glm::vec3 value(-99.0f);
+        glGetUniformfv(Program(), glGetUniformLocation(Program(), name.c_str()), &value[0]);
+        return value;
+    }
+    // Runs only the main camera's view, so that later cameras cannot change texture bindings.
+    void MainViewOnly() {
+        ASSERT_EQ(engine->cameraPass->operations[0]->component, camera);
+        engine->cameraPass->operations[0]->Execute();
+    }
+    GLuint BoundOn(int unit) {
+        GLint bound = 0;
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glActiveTexture(GL_TEXTURE0);
+        return static_cast<GLuint>(bound);
+    }
+};
+
+} // namespace
+
+TEST_F(ScenePass, ShadowMapsTakeTheFirstUnitsCountingOnlyShadowCastingLights) {
+    Engine::Entity* torchEntity = engine->rootEntity->CreateChild();
+    auto* torch = new Engine::SpotLight(10.0f, 35.0f);
+    torch->SetDiffuse(glm::vec3(0.9f));
+    torchEntity->AddComponent(torch);
+    Engine::SpotLight* search = AddSearchLight(engine, glm::vec3(0.0f, 100.0f, 10.0f), glm::vec3(0.0f));
+    StartScene();
+    Frame();
+    MainViewOnly();
+
+    EXPECT_EQ(Int("numSpotLights"), 2);
+    EXPECT_EQ(Int("spotLights[0].shadowCasting"), 0);
+    EXPECT_EQ(Int("spotLights[1].shadowCasting"), 1);
+    EXPECT_EQ(Int("spotLights[1].shadowMapIndex"), 0);
+    EXPECT_EQ(Int("shadowMap0"), 0);
+    EXPECT_EQ(engine->renderPass->firstFreeUnit, 1);
+    EXPECT_EQ(BoundOn(0), search->shadowCamera->GetTextureId());
+    // Cones arrive as cosines; positions and aims as world vectors.
+    EXPECT_NEAR(Float("spotLights[1].cutOff"), std::cos(19.0f * 3.14159265f / 180.0f), 1e-6f);
+    EXPECT_NEAR(Float("spotLights[1].outerCutOff"), std::cos(20.0f * 3.14159265f / 180.0f), 1e-6f);
+    EXPECT_EQ(Vec3("spotLights[1].position"), glm::vec3(0.0f, 100.0f, 10.0f));
+    EXPECT_EQ(Vec3("spotLights[1].direction"), glm::vec3(0.0f, -100.0f, -10.0f));
+}
+
+TEST_F(ScenePass, LightConstantsReachTheShaderAtTheNextFrameAfterAChangeAndNotBefore) {
+    Engine::SpotLight* light = AddSearchLight(engine, glm::vec3(0.0f, 100.0f, 0.0f), glm::vec3(0.0f));
+    AddSun(engine, 1.0f);
+    StartScene();
+    Frame();
+    EXPECT_EQ(Vec3("spotLights[0].diffuse"), glm::vec3(0.9f));
+    EXPECT_EQ(Vec3("dirLights[0].ambient"), glm::vec3(1.0f));
+    EXPECT_EQ(Int("numDirLights"), 1);
+    light->SetDiffuse(glm::vec3(0.2f, 0.3f, 0.4f));
+    EXPECT_TRUE(engine->renderPass->lightsDirty);
+    EXPECT_EQ(Vec3("spotLights[0].diffuse"), glm::vec3(0.9f));
+    Frame();
+    EXPECT_EQ(Vec3("spotLights[0].diffuse"), glm::vec3(0.2f, 0.3f, 0.4f));
+    EXPECT_FALSE(engine->renderPass->lightsDirty);
+
+    // Moving the light needs no flag: positions are sent every frame.
+    light->entity->transformation->Translate(glm::vec3(5.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(engine->renderPass->lightsDirty);
+    Frame();
+    EXPECT_EQ(Vec3("spotLights[0].position"), glm::vec3(5.0f, 100.0f, 0.0f));
+}
+
+TEST_F(ScenePass, AnEighthShadowCastingLightLightsWithoutShadowAndIsReportedOnce) {
+    std::vector<Engine::SpotLight*> lights;
+    for (int i = 0; i < 9; ++i)
+        lights.push_back(AddSearchLight(engine, glm::vec3(10.0f * i, 100.0f, 0.0f), glm::vec3(10.0f * i, 0.0f, 0.0f)));
+    testing::internal::CaptureStdout();
+    StartScene();
+    Frame();
+    const std::string output = testing::internal::GetCapturedStdout();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(lights[static_cast<size_t>(i)]->shadowCasting) << i;
+    for (int i = 7; i < 9; ++i) {
+        EXPECT_FALSE(lights[static_cast<size_t>(i)]->shadowCasting) << i;
+        EXPECT_FALSE(lights[static_cast<size_t>(i)]->shadowCamera->active) << i;
+        EXPECT_EQ(Int("spotLights[" + std::to_string(i) + "].shadowCasting"), 0);
+    }
+    EXPECT_EQ(Int("numSpotLights"), 9);
+    EXPECT_EQ(Int("spotLights[6].shadowMapIndex"), 6);
+    EXPECT_EQ(engine->renderPass->firstFreeUnit, 7);
+    // The message is printed once per run of the program, so a test earlier in the same
+    // process may already have seen it; it never appears twice.
+    const std::string message = "shadow-casting spot lights";
+    const size_t first = output.find(message);
+    EXPECT_EQ(first == std::string::npos ? first : output.find(message, first + 1), std::string::npos);
+}
+
+TEST_F(ScenePass, WaterTexturesUseUnits12And13AndOnlyClippingCamerasClip) {
+    std::vector<std::pair<Engine::Camera*, bool>> runs;
+    engine->renderPass->AddOperation(new ClipProbe(camera, &runs));
+    auto* reflection = new Engine::Camera(80.0f, 0.1f, 700.0f, width, height);
+    reflection->mode = Engine::Camera::kModeColourWithDepthBuffer;
+    reflection->providesReflection = true;
+    reflection->enableClipping = true;
+    reflection->clippingPlane = glm::vec4(0.0f, 1.0f, 0.0f, -20.0f);
+    reflection->drawHud = false;
+    camera->entity->CreateChild()->AddComponent(reflection);
+    auto* refraction = new Engine::Camera(80.0f, 0.1f, 700.0f, width, height);
+    refraction->mode = Engine::Camera::kModeColourWithDepthTexture;
+    refraction->providesRefraction = true;
+    refraction->enableClipping = true;
+    refraction->clippingPlane = glm::vec4(0.0f, -1.0f, 0.0f, 20.0f);
+    camera->entity->CreateChild()->AddComponent(refraction);
+    StartScene();
+    Frame();
+
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0], std::make_pair(camera, false)) << "the main view runs first and never clips";
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_TRUE(runs[i].second) << "water camera " << i;
+    EXPECT_FALSE(glIsEnabled(GL_CLIP_DISTANCE0)) << "the pass switches clipping off again";
+
+    MainViewOnly();
+    EXPECT_EQ(Int("reflectSampler"), 12);
+    EXPECT_EQ(Int("refractSampler"), 13);
+    EXPECT_EQ(BoundOn(12), reflection->texture);
+    EXPECT_EQ(BoundOn(13), refraction->texture);
+    EXPECT_EQ(Int("enableClipping"), 0);
+    reflection->ReleaseTarget();
+    refraction->ReleaseTarget();
+}
