@@ -101,9 +101,7 @@ inline constexpr long long kProgressTexels = 1 << 20;   // paintings this large 
 } // namespace Engine::TerrainCache
 
 namespace Engine::Water {
-// The sea plane. The same height is in the water cameras' clipping planes and the mirror plane
-// of the reflection camera.
-inline constexpr float kHeight = 20.0f; // world units
+// The sea's mesh and maps. Its plane lies at World::kWaterHeight.
 inline constexpr const char* kHeightMap = "textures/water.png";
 inline constexpr const char* kNormalMap = "textures/normalMap.png";
 inline constexpr const char* kDudvMap = "textures/dudvmap.jpg";

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "engine/Entity.h"
+#include "engine/GameConstants.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
 #include "render/Camera.h"
@@ -25,7 +26,7 @@ using namespace GlTest;
 
 namespace {
 
-constexpr float kWater = 20.0f;
+constexpr float kWater = Engine::World::kWaterHeight; // the sea plane
 // The island: 256 × 256 units, a cone rising to 100 in its middle, placed mid-sea.
 const glm::vec3 kIslandCorner(896.0f, 0.0f, 896.0f);
 const glm::vec3 kIslandTop(1024.0f, 100.0f, 1024.0f);
