@@ -1,6 +1,9 @@
 #version 330 core
 // Scene material, vertex stage. Every mesh of the game comes through here: lit models and
 // terrain (renderType 0), screen sprites in pixel space (1), the sea (2) and the sky box (3).
+//
+// Mesa's software renderer evaluates both sides of every branch, so the render types pick
+// their inputs with selects and share one transformation instead of each having its own path.
 
 layout (location = 0) in vec3 aPos;
 layout (location = 1) in vec3 aNormal;
@@ -24,40 +27,33 @@ const int RENDER_SPRITE = 1;
 const int RENDER_SKYBOX = 3;
 
 void main() {
-    vec4 world = model * vec4(aPos, 1.0);
+    bool sprite = renderType == RENDER_SPRITE;
+    bool sky = renderType == RENDER_SKYBOX;
+    mat3 turn = mat3(model);
+    vec3 local = turn * aPos;
+    // The sky is infinitely far: the box is drawn around whichever camera renders, with only
+    // its size and turn taken from the model. Centred on the water's mirror camera too, the
+    // reflection then shows the horizon where a mirror would.
+    vec4 world = vec4(sky ? viewPos + local : local + model[3].xyz, 1.0);
     FragPos = world.xyz;
-    // The inverse transpose keeps normals perpendicular under the non-uniform scales of
-    // placed objects.
-    Normal = mat3(transpose(inverse(model))) * aNormal;
+    // The cofactor matrix is the inverse transpose up to a positive factor (the normal is
+    // normalised per fragment): it keeps normals perpendicular under non-uniform scales.
+    mat3 cofactor = mat3(cross(turn[1], turn[2]), cross(turn[2], turn[0]), cross(turn[0], turn[1]));
+    Normal = cofactor * aNormal * sign(determinant(turn));
     TexCoords = aTexCoords;
-    // The water cameras cut the scene at the sea surface; everyone else keeps all of it.
-    gl_ClipDistance[0] = enableClipping == 1 ? dot(world, clippingPlane) : 1.0;
 
-    if (renderType == RENDER_SPRITE) {
-        gl_Position = hudProjection * world;
-        // Pinned just behind the near plane: the HUD stays in front of the scene whatever
-        // order the pass draws the meshes in.
-        gl_Position.z = -gl_Position.w * 0.9999;
-        ClipSpace = gl_Position;
-        return;
-    }
-    if (renderType == RENDER_SKYBOX) {
-        // The sky is infinitely far: the box is drawn around whichever camera renders, with
-        // only its size and turn taken from the model. Centred on the water's mirror camera
-        // too, the reflection then shows the horizon where a mirror would.
-        vec3 direction = mat3(model) * aPos;
-        world = vec4(viewPos + direction, 1.0);
-        FragPos = world.xyz;
-        // At infinity only the direction decides the side of the water plane: the mirror
-        // camera keeps the sky above the horizon, the refraction camera the part below.
-        gl_ClipDistance[0] = enableClipping == 1 ? dot(vec4(direction, 0.0), clippingPlane) : 1.0;
-        gl_Position = projection * view * world;
-        // Pushed to the back of the depth range: the box is smaller than the view distance
-        // and would otherwise hide the far island and sea.
-        gl_Position.z = gl_Position.w * 0.999999;
-        ClipSpace = gl_Position;
-        return;
-    }
-    gl_Position = projection * view * world;
-    ClipSpace = gl_Position;
+    // The water cameras cut the scene at the sea surface; everyone else keeps all of it. At
+    // infinity only the direction decides the side: the mirror camera keeps the sky above the
+    // horizon, the refraction camera the part below.
+    vec4 clipped = sky ? vec4(local, 0.0) : world;
+    gl_ClipDistance[0] = enableClipping == 1 ? dot(clipped, clippingPlane) : 1.0;
+
+    // Sprites are placed in window pixels by the HUD projection.
+    vec4 position = sprite ? hudProjection * world : projection * (view * world);
+    // Sprites are pinned just behind the near plane, so the HUD stays in front of the scene
+    // whatever order the pass draws the meshes in; the sky is pushed to the back of the depth
+    // range, since the box is smaller than the view distance and would hide the far island.
+    position.z = sprite ? -position.w * 0.9999 : (sky ? position.w * 0.999999 : position.z);
+    gl_Position = position;
+    ClipSpace = position;
 }
