@@ -1,14 +1,11 @@
 #include "resources/SplatCache.h"
 
-#include <SDL_image.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 
 #include "engine/GameConstants.h"
-#include "resources/ImageHeader.h"
 #include "resources/TextureResource.h"
 
 namespace Engine {
@@ -33,17 +30,12 @@ bool SplatCache::Exists(const std::string& path) {
 }
 
 TextureResource* SplatCache::Open(const std::string& path) {
-    // The same size guard as every texture: a damaged header must not make the decoder
-    // allocate gigabytes.
-    const ImageHeader header = ImageHeader::ReadFile(path);
-    if (header.LargerThan(Images::kMaxSide)) {
-        Unusable(path, "its header claims " + std::to_string(header.width) + " x " +
-                           std::to_string(header.height) + " pixels");
-        return nullptr;
-    }
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    // The same guards as every texture: a damaged header must not make the decoder allocate
+    // gigabytes, and a cut-off file must not pass for a picture.
+    std::string problem;
+    SDL_Surface* surface = TextureResource::DecodeFile(path, problem);
     if (!surface) {
-        Unusable(path, IMG_GetError());
+        Unusable(path, problem);
         return nullptr;
     }
     if (surface->format->BytesPerPixel != 3 && surface->format->BytesPerPixel != 4) {

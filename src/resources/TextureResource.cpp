@@ -25,6 +25,40 @@ bool EndsWith(const std::string& text, const char* suffix) {
     FatalError("Could not load image");
 }
 
+// Header bytes straight from the open file; the header reader seeks to what it needs.
+ImageHeader::ByteReader RWopsReader(SDL_RWops* file) {
+    return [file](size_t offset, uint8_t* out, size_t count) {
+        const Sint64 size = SDL_RWsize(file);
+        if (size < 0 || offset > static_cast<uint64_t>(size) || count > static_cast<uint64_t>(size) - offset)
+            return false;
+        return SDL_RWseek(file, static_cast<Sint64>(offset), RW_SEEK_SET) >= 0 &&
+               SDL_RWread(file, out, 1, count) == count;
+    };
+}
+
+// Why the file must not reach a decoder, or empty if it may: what it claims to be and how large
+// is read from its header alone, so nothing is allocated for a file the game would refuse.
+std::string RefusalBeforeDecoding(SDL_RWops* file, const ImageHeader& header) {
+    if (SDL_RWsize(file) == 0)
+        return "the file is empty";
+    if (!header.format)
+        return "not a PNG, JPEG, BMP or TGA image";
+    if (!header.sizeKnown)
+        return std::string("the ") + header.format + " header is incomplete";
+    if (header.LargerThan(Images::kMaxSide))
+        return std::string(header.format) + " header claims " + std::to_string(header.width) + " x " +
+               std::to_string(header.height) + " pixels; at most " + std::to_string(Images::kMaxSide) +
+               " on a side are accepted";
+    if (std::strcmp(header.format, "JPEG") == 0) {
+        // The JPEG decoder pads a cut-off file with grey and reports success.
+        uint8_t end[2] = {0, 0};
+        if (SDL_RWseek(file, -2, RW_SEEK_END) < 0 || SDL_RWread(file, end, 1, 2) != 2 || end[0] != 0xFF ||
+            end[1] != 0xD9)
+            return "the JPEG data stops before its end marker (the file is cut off)";
+    }
+    return "";
+}
+
 // Grey and paletted images decode to one byte per pixel (some formats to two); every reader
 // addresses 3 or 4 bytes per pixel, so such images become plain 24-bit RGB, red first.
 SDL_Surface* WidenToRgb(SDL_Surface* surface, const std::string& path) {
@@ -62,16 +96,36 @@ TextureResource::~TextureResource() {
     delete[] ownedPixels;
 }
 
+SDL_Surface* TextureResource::DecodeFile(const std::string& path, std::string& problem) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        problem = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Surface* decoded = nullptr;
+    const ImageHeader header = ImageHeader::Read(RWopsReader(file), path);
+    problem = RefusalBeforeDecoding(file, header);
+    if (problem.empty()) {
+        SDL_RWseek(file, 0, RW_SEEK_SET);
+        // The decoder of the format whose header was checked, never one chosen by sniffing.
+        const std::string format = header.format;
+        decoded = format == "PNG"    ? IMG_LoadPNG_RW(file)
+                  : format == "JPEG" ? IMG_LoadJPG_RW(file)
+                  : format == "BMP"  ? IMG_LoadBMP_RW(file)
+                                     : IMG_LoadTGA_RW(file);
+        if (!decoded)
+            problem = IMG_GetError();
+    }
+    SDL_RWclose(file);
+    return decoded;
+}
+
 void TextureResource::Load() {
     if (!surface) {
-        const ImageHeader header = ImageHeader::ReadFile(name);
-        if (header.LargerThan(Images::kMaxSide))
-            CannotLoad(name, std::string(header.format) + " header claims " + std::to_string(header.width) + " x " +
-                                 std::to_string(header.height) + " pixels; at most " +
-                                 std::to_string(Images::kMaxSide) + " on a side are accepted");
-        SDL_Surface* decoded = IMG_Load(name.c_str());
+        std::string problem;
+        SDL_Surface* decoded = DecodeFile(name, problem);
         if (!decoded)
-            CannotLoad(name, IMG_GetError());
+            CannotLoad(name, problem);
         surface = WidenToRgb(decoded, name);
     }
     if (!createGLTexture)

@@ -48,6 +48,13 @@ public:
         return Pixels() + static_cast<size_t>(BytesPerPixel()) * (static_cast<size_t>(a) * surface->h + b);
     }
 
+    // Decodes an image file for the CPU, or returns null and says why in `problem`. Only PNG,
+    // JPEG, BMP and TGA are read, each by its own decoder and only after its header was read
+    // and its size accepted: a file of another format, whatever its name, never reaches a
+    // decoder that would trust a size no one checked. A JPEG must end with its end marker,
+    // since the decoder would fill a cut-off picture with grey instead of failing.
+    static SDL_Surface* DecodeFile(const std::string& path, std::string& problem);
+
     // A copy of the block of samples (x … x+width-1, y … y+height-1) as a new in-memory texture
     // without GL texture; the block must lie inside the image.
     TextureResource* Crop(int x, int y, int width, int height);
