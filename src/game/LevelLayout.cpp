@@ -1,6 +1,7 @@
 #include "game/LevelLayout.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -106,6 +107,10 @@ void PlaceObjects(Engine::TextureResource* objectMap, Entity* root, Engine::Heig
             } else if (Is(pixel, kCollectingPlaceColour)) {
                 CreateCollectingPlace(root, handles.models[Models::kArrow], position, handles.player);
             } else {
+                // Which pixel and which colour, so the map can be mended where it is wrong.
+                std::cout << "Object map " << objectMap->name << ": pixel (" << j << ", " << i << ") has colour ("
+                          << int(pixel[0]) << ", " << int(pixel[1]) << ", " << int(pixel[2])
+                          << "), which stands for no object" << std::endl;
                 Engine::FatalError("Unknown object placed");
             }
         }
