@@ -16,6 +16,7 @@ namespace {
 // Tangent space for later normal mapping, triangles only, and v flipped because image rows
 // are stored top first while GL's texture origin is the bottom left. (0x800009)
 constexpr unsigned int kImportFlags = aiProcess_CalcTangentSpace | aiProcess_Triangulate | aiProcess_FlipUVs;
+static_assert(kImportFlags == 0x800009, "the model files are authored for exactly these steps");
 
 glm::vec3 ToVec3(const aiVector3D& v) { return glm::vec3(v.x, v.y, v.z); }
 
