@@ -180,6 +180,60 @@ TEST_F(ModelImport, AMissingTextureIsFatalAndNamesTheFile) {
     EXPECT_LT(reason, fatal_) << "the file and the reason come on the line before the error";
 }
 
+TEST_F(ModelImport, NodesAreWalkedDepthFirstWithoutTheirTransformations) {
+    // OBJ files have no node tree, so this one is Collada: A holds mesh a and the child B
+    // (moved up 10, holding mesh b); C holds meshes c and a again. The file lists the meshes
+    // in the order b, a, c.
+    TestFiles::TempFolder folder;
+    const std::string model = folder.Write("nodes.dae", R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <asset><unit name="meter" meter="1"/><up_axis>Y_UP</up_axis></asset>
+  <library_geometries>
+    <geometry id="tri-a" name="a"><mesh>
+      <source id="pa"><float_array id="pa-arr" count="9">0 0 0 1 0 0 0 1 0</float_array>
+        <technique_common><accessor source="#pa-arr" count="3" stride="3"><param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/></accessor></technique_common></source>
+      <vertices id="va"><input semantic="POSITION" source="#pa"/></vertices>
+      <triangles count="1"><input semantic="VERTEX" source="#va" offset="0"/><p>0 1 2</p></triangles>
+    </mesh></geometry>
+    <geometry id="tri-b" name="b"><mesh>
+      <source id="pb"><float_array id="pb-arr" count="9">0 0 0 2 0 0 0 2 0</float_array>
+        <technique_common><accessor source="#pb-arr" count="3" stride="3"><param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/></accessor></technique_common></source>
+      <vertices id="vb"><input semantic="POSITION" source="#pb"/></vertices>
+      <triangles count="1"><input semantic="VERTEX" source="#vb" offset="0"/><p>0 1 2</p></triangles>
+    </mesh></geometry>
+    <geometry id="tri-c" name="c"><mesh>
+      <source id="pc"><float_array id="pc-arr" count="9">0 0 0 3 0 0 0 3 0</float_array>
+        <technique_common><accessor source="#pc-arr" count="3" stride="3"><param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/></accessor></technique_common></source>
+      <vertices id="vc"><input semantic="POSITION" source="#pc"/></vertices>
+      <triangles count="1"><input semantic="VERTEX" source="#vc" offset="0"/><p>0 1 2</p></triangles>
+    </mesh></geometry>
+  </library_geometries>
+  <library_visual_scenes>
+    <visual_scene id="scene">
+      <node id="A" name="A"><instance_geometry url="#tri-a"/>
+        <node id="B" name="B"><translate>0 10 0</translate><instance_geometry url="#tri-b"/></node>
+      </node>
+      <node id="C" name="C"><instance_geometry url="#tri-c"/><instance_geometry url="#tri-a"/></node>
+    </visual_scene>
+  </library_visual_scenes>
+  <scene><instance_visual_scene url="#scene"/></scene>
+</COLLADA>
+)");
+    auto* resource = new ModelResource(model);
+    testing::internal::CaptureStdout();
+    resource->EnsureLoaded();
+    const std::string output = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(resource->meshes.size(), 4u) << output;
+    const char* names[] = {"tri-a", "tri-b", "tri-c", "tri-a"};
+    const float sizes[] = {1.0f, 2.0f, 3.0f, 1.0f};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(resource->meshes[i]->name, names[i]) << i;
+        // Vertices stay where their mesh puts them: B's move up is not applied.
+        EXPECT_EQ(resource->meshes[i]->boundsMax, glm::vec3(sizes[i], sizes[i], 0.0f)) << i;
+    }
+    EXPECT_NE(resource->meshes[0], resource->meshes[3]) << "a mesh used by two nodes is converted twice";
+}
+
 TEST(ModelResourceDirectory, IsTheNameUpToItsLastSlash) {
     const std::pair<const char*, const char*> cases[] = {
         {"objects/palm/palmtree.obj", "objects/palm"},
