@@ -284,11 +284,12 @@ LightSum Lighting(vec3 normal) {
     return sum;
 }
 
-// Keeps colours below 0.8 as they are and rolls brighter ones off smoothly towards 1, so that
-// the centre of a near search light keeps some texture instead of clipping to flat white.
+// Keeps colours below 0.6 as they are and rolls brighter ones off smoothly towards 1, so that
+// ground right under a search light or the torch keeps its texture instead of clipping to
+// flat white.
 vec3 Shoulder(vec3 colour) {
-    vec3 over = max(colour - 0.8, 0.0);
-    return min(colour, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+    vec3 over = max(colour - 0.6, 0.0);
+    return min(colour, 0.6) + 0.4 * (1.0 - exp(-over / 0.4));
 }
 
 vec3 Fog(vec3 colour) {
