@@ -40,8 +40,12 @@ public:
     // World height at integer world coordinates; -1 outside the terrain (upper bounds exclusive).
     double GetHeightAt(int x, int z) const;
 
-private:
+    // The splat texture from the cache beside the height map, or painted and cached; CPU only
+    // (its GL texture is created when it is loaded). Load() uses it; so does the tool that
+    // prepares the cache for the end-to-end tests.
     TextureResource* ChooseSplatTexture();
+
+private:
     TextureResource* PaintSplatTexture(const std::string& cachePath);
 };
 

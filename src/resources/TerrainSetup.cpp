@@ -30,7 +30,7 @@ constexpr float kTileRestitution = 0.5f;
 constexpr float kTileDensity = 10.0f;
 } // namespace
 
-HeightMapResource* CreateTerrain(Entity* root) {
+HeightMapResource* CreateIslandResource() {
     TextureResource* layerTextures[3];
     for (int i = 0; i < 3; ++i)
         layerTextures[i] = new TextureResource(kLayers[i].file, true);
@@ -48,6 +48,15 @@ HeightMapResource* CreateTerrain(Entity* root) {
     auto* terrain = new HeightMapResource(heightMap, islandSize, World::kSplatSize, World::kSplatSize);
     for (int i = 0; i < 3; ++i)
         terrain->AddTexture(layerTextures[i], kLayers[i].minHeight, kLayers[i].maxHeight);
+    return terrain;
+}
+
+HeightMapResource* CreateTerrain(Entity* root) {
+    HeightMapResource* terrain = CreateIslandResource();
+    TextureResource* heightMap = terrain->heightMap;
+    const glm::vec3 islandSize = terrain->size;
+    const int width = heightMap->GetWidth(), height = heightMap->GetHeight();
+    const int tiles = World::kTilesPerSide;
 
     root->CreateChild()->AddComponent(new Model(terrain, false, false));
 

@@ -9,4 +9,8 @@ class HeightMapResource;
 
 HeightMapResource* CreateTerrain(Entity* root);
 
+// The island's terrain resource alone (height map loaded, layers added, nothing drawn yet);
+// stops the game if the height map cannot be cut into the physics tiles.
+HeightMapResource* CreateIslandResource();
+
 } // namespace Engine

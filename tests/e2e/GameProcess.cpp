@@ -3,10 +3,12 @@
 #include <SDL_image.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -18,6 +20,9 @@ namespace E2E {
 
 namespace {
 using namespace std::chrono_literals;
+
+// The unprivileged user and group of Debian ("nobody", "nogroup").
+constexpr uid_t kNobody = 65534;
 
 // Runs a program with arguments and extra environment, waits, returns its exit status; its
 // standard output is captured when `output` is given.
@@ -102,6 +107,8 @@ WorkDir::WorkDir() {
 
 WorkDir::~WorkDir() {
     std::error_code ignored;
+    for (const fs::path& folder : readOnly)
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add, ignored);
     if (!std::getenv("KESTROVA_KEEP_E2E_DIRS"))
         fs::remove_all(path, ignored);
 }
@@ -151,6 +158,33 @@ void WorkDir::WriteRgbPng(const std::string& relative, int width, int height,
         throw std::runtime_error("cannot write " + file.string());
 }
 
+void WorkDir::WriteSmallTerrain(int side) {
+    // A low hill in the middle, rising from the sea at the edges.
+    WriteRgbPng("textures/heightmap.png", side, side, [side](int a, int b) -> uint32_t {
+        const double da = (a - side / 2.0) / side, db = (b - side / 2.0) / side;
+        const int h = std::max(0, static_cast<int>(200 - 600 * (da * da + db * db)));
+        return static_cast<uint32_t>(h) * 0x010101u;
+    });
+    std::error_code ignored;
+    fs::remove(path / "textures/heightmap.png.tex.bmp", ignored);
+    WriteRgbPng("textures/heightmap.png.tex.png", 16, 16,
+                [](int a, int b) -> uint32_t { return ((a + b) % 2) ? 0x6a8f3cu : 0xc2b280u; });
+}
+
+void WorkDir::MakeReadOnly(const std::string& relative) {
+    const fs::path folder = path / relative;
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    readOnly.push_back(folder);
+    if (geteuid() == 0) {
+        dropRoot = true;
+        // mkdtemp made the directory private to root.
+        fs::permissions(path, fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                                  fs::perms::others_exec,
+                        fs::perm_options::add);
+    }
+}
+
 GameProcess::GameProcess(const XServer& x, const WorkDir& dir, std::vector<std::string> extraEnv) : x(x) {
     outputFile = dir.Path() / "game-output.txt";
     pid = fork();
@@ -166,6 +200,9 @@ GameProcess::GameProcess(const XServer& x, const WorkDir& dir, std::vector<std::
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(out, STDERR_FILENO);
+        // The output file is open already; from here on the game has nobody's rights.
+        if (dir.GameMustDropRoot() && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(125);
         execl(KESTROVA_BINARY, KESTROVA_BINARY, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -222,6 +259,16 @@ bool GameProcess::WaitForWindow(std::chrono::seconds timeout) {
         std::this_thread::sleep_for(100ms);
     }
     return false;
+}
+
+bool GameProcess::WaitUntilPlaying(std::chrono::seconds timeout) {
+    if (!WaitForWindow(timeout))
+        return false;
+    const int before = Count(Output(), "FPS: ");
+    Tap("F2");
+    const bool playing = WaitForOutput("FPS: ", timeout, before + 2);
+    Tap("F2");
+    return playing;
 }
 
 int GameProcess::Xdo(const std::vector<std::string>& args, std::string* output) {
@@ -282,6 +329,13 @@ int GameProcess::WaitForExit(std::chrono::seconds timeout) {
     exitStatus = -1;
     pid = -1;
     return -1;
+}
+
+int GameProcess::QuitWithEscape(std::chrono::seconds timeout) {
+    KeyDown("Escape");
+    const int status = WaitForExit(timeout);
+    KeyUp("Escape");
+    return status;
 }
 
 int Count(const std::string& haystack, const std::string& text) {

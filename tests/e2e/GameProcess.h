@@ -49,9 +49,19 @@ public:
     // An RGB PNG whose sample (a, b) — image row a, column b, the game's pixel addressing —
     // has the colour given by `colour(a, b)` as 0xRRGGBB.
     void WriteRgbPng(const std::string& relative, int width, int height, const std::function<uint32_t(int, int)>& colour);
+    // A small island that starts in seconds: a side × side height map (a multiple of 8) and a
+    // tiny hand-made terrain cache ("<height map>.tex.png"), so nothing is painted; any cache
+    // copied from the build is removed, since it belongs to the big island.
+    void WriteSmallTerrain(int side = 64);
+    // Makes a folder read-only for the game. Root ignores permissions, so a game started by root
+    // then runs as the unprivileged user "nobody" (the whole directory is made readable to it).
+    void MakeReadOnly(const std::string& relative);
+    bool GameMustDropRoot() const { return dropRoot; }
 
 private:
     fs::path path;
+    std::vector<fs::path> readOnly; // made writable again before removal
+    bool dropRoot = false;
 };
 
 class GameProcess {
@@ -67,6 +77,10 @@ public:
     bool WaitForOutput(const std::string& text, std::chrono::seconds timeout, int count = 1);
     // Waits until the game's window exists and has focus.
     bool WaitForWindow(std::chrono::seconds timeout);
+    // Waits until the game runs frames (the window opens before the scene has loaded): turns
+    // the frame-rate line on, waits for two of them, turns it off again. Held keys such as
+    // Escape are only seen once frames run.
+    bool WaitUntilPlaying(std::chrono::seconds timeout);
 
     // One press and release (xdotool key names: Return, Escape, F1, e, w, space …).
     void Tap(const std::string& key);
@@ -82,6 +96,9 @@ public:
 
     // Waits for the process to end; returns its exit status, or -1 on timeout (then kills it).
     int WaitForExit(std::chrono::seconds timeout);
+    // Holds Escape until the game has ended (a frame must see it held, and a software-rendered
+    // frame can take longer than any fixed hold); returns the exit status as WaitForExit.
+    int QuitWithEscape(std::chrono::seconds timeout);
     bool Running();
 
 private:

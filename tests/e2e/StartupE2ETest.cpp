@@ -23,7 +23,7 @@ struct MinimalGame : ::testing::Test {
 
 TEST_F(MinimalGame, EchoesTheConfigurationAndReportsItsStartUp) {
     GameProcess game(x, dir);
-    ASSERT_TRUE(game.WaitForOutput("Linking program", 120s, 2)) << game.Output();
+    ASSERT_TRUE(game.WaitForOutput("Linking program", 300s, 2)) << game.Output();
     const std::string out = game.Output();
     EXPECT_EQ(out.rfind("Initializing with WIDTH:640 pixels wide\n"
                         "Initializing with HEIGHT:480\n"
@@ -39,14 +39,13 @@ TEST_F(MinimalGame, EchoesTheConfigurationAndReportsItsStartUp) {
         EXPECT_EQ(Count(out, line), 1) << line;
     // The scene material is built before the depth material.
     EXPECT_LT(out.find("default_material.vert"), out.find("depth_material.vert"));
-    ASSERT_TRUE(game.WaitForWindow(60s));
-    game.Hold("Escape", 600ms);
-    EXPECT_EQ(game.WaitForExit(60s), 0) << game.Output();
+    ASSERT_TRUE(game.WaitUntilPlaying(300s)) << game.Output();
+    EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
 }
 
 TEST_F(MinimalGame, FunctionKeysPrintTheirMessagesAndEscapeEndsTheGame) {
     GameProcess game(x, dir);
-    ASSERT_TRUE(game.WaitForWindow(120s)) << game.Output();
+    ASSERT_TRUE(game.WaitUntilPlaying(300s)) << game.Output();
 
     game.Tap("F1");
     ASSERT_TRUE(game.WaitForOutput("F9: Enable/Disable blending\n", 30s)) << game.Output();
@@ -96,15 +95,14 @@ TEST_F(MinimalGame, FunctionKeysPrintTheirMessagesAndEscapeEndsTheGame) {
     game.Tap("F2");
     EXPECT_TRUE(game.WaitForOutput("FPS: ", 30s, 3));
 
-    game.Hold("Escape", 600ms);
-    EXPECT_EQ(game.WaitForExit(60s), 0) << game.Output();
+    EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
 }
 
 TEST_F(MinimalGame, ClosingTheWindowEndsTheGameWithStatusZero) {
     GameProcess game(x, dir);
-    ASSERT_TRUE(game.WaitForWindow(120s)) << game.Output();
+    ASSERT_TRUE(game.WaitUntilPlaying(300s)) << game.Output();
     game.CloseWindow();
-    EXPECT_EQ(game.WaitForExit(60s), 0) << game.Output();
+    EXPECT_EQ(game.WaitForExit(120s), 0) << game.Output();
 }
 
 TEST_F(MinimalGame, AMissingSceneShaderStopsTheGameWithItsPath) {

@@ -86,6 +86,5 @@ TEST(Game, SixLogsDeliveredWinTheGame) {
     if (HasFailure())
         fs::copy_file(shot, fs::path(KESTROVA_RUN_DIR) / "win-shot-failed.png", fs::copy_options::overwrite_existing);
 
-    game.Hold("Escape", 800ms);
-    EXPECT_EQ(game.WaitForExit(120s), 0) << game.Output();
+    EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
 }

@@ -1,7 +1,6 @@
 #include "GlTestSupport.h"
 
 #include <SDL_image.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -122,13 +121,6 @@ double Brightness(const std::vector<uint8_t>& rgba, int width, int height, int x
 }
 
 } // namespace GlTest
-
-// Keep Mesa's software driver loaded until the process ends, so that LeakSanitizer can name
-// the driver's own small leaks (and the suppression file can match them) instead of showing
-// an "<unknown module>" after the driver was unloaded.
-__attribute__((constructor)) static void KeepGlDriverLoaded() {
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-}
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
