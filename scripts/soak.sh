@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# Soak test: plays the default level with random input (walking, turning, jumping, E, every
+# function key) on a private Xvfb, then quits with Escape. Passes when the game never stops on
+# its own, exits with status 0, and its resident memory grows by less than 5 % from the end of
+# the warm-up (the first minute, or the first third of a shorter run) to the end of the play.
+#
+#   scripts/soak.sh [seconds (default 1200)] [kestrova binary] [ready working directory]
+#
+# The working directory (default build/run) is copied to a temporary folder first, so the
+# terrain cache the game may write never lands in the build. SOAK_SEED fixes the random input.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+duration=${1:-1200}
+binary=$(realpath "${2:-$root/build/kestrova}")
+rundir=$(realpath "${3:-$root/build/run}")
+seed=${SOAK_SEED:-20240601}
+growth_limit_percent=5
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "soak: $tool is missing (scripts/setup-deps.sh installs it)" >&2; exit 2; }
+done
+[ -x "$binary" ] || { echo "soak: no game binary at $binary" >&2; exit 2; }
+[ -f "$rundir/config/vars.txt" ] || { echo "soak: $rundir is not a ready working directory" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kestrova-soak-XXXXXX")
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+  [ -z "${KESTROVA_KEEP_SOAK_DIR:-}" ] && rm -rf "$work" || echo "soak: kept $work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "soak: FAILED: $*" >&2
+  echo "soak: last lines of the game's output:" >&2
+  tail -n 30 "$work/game.log" >&2 || true
+  exit 1
+}
+
+cp -r "$rundir/." "$work/"
+
+# A display of our own: Xvfb picks a free number and writes it to fd 3 once it is ready.
+# -r turns key auto-repeat off, so a held key is one press, as on a desktop with a slow game.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -r 3>"$work/display.txt" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  [ -s "$work/display.txt" ] && break
+  sleep 0.1
+done
+[ -s "$work/display.txt" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display.txt")"
+
+# The game's stdin is empty, so a fatal error's wait for a key ends at once.
+(cd "$work" && exec "$binary" </dev/null >"$work/game.log" 2>&1) &
+game_pid=$!
+
+alive() { kill -0 "$game_pid" 2>/dev/null && [ "$(awk '/^State:/ {print $2}' "/proc/$game_pid/status" 2>/dev/null)" != Z ]; }
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$game_pid/status" 2>/dev/null || echo 0; }
+xdo() { timeout 10 xdotool "$@" >/dev/null 2>&1 || true; }
+
+# A first start may paint the terrain texture; the software renderer is slow under sanitizers.
+window=""
+for _ in $(seq 1 1200); do
+  alive || fail "the game ended before its window appeared"
+  window=$(xdotool search --onlyvisible --name '^Kestrova$' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.25
+done
+[ -n "$window" ] || fail "no game window after 300 s"
+xdo windowfocus --sync "$window"
+
+RANDOM=$seed
+# Held keys are sampled once per frame, and a frame may take a good part of a second here.
+xdo keydown Return; sleep 1.5; xdo keyup Return
+
+start=$SECONDS
+warmup=$((duration / 3 < 60 ? duration / 3 : 60))
+baseline_kb=""
+last_kb=0
+peak_kb=0
+samples=0
+series=""
+next_sample=$start
+actions=0
+# Every function key once in a shuffled order first, then at random among everything else.
+function_keys=(F1 F2 F3 F4 F5 F6 F7 F8 F9)
+for i in "${!function_keys[@]}"; do
+  j=$((RANDOM % ${#function_keys[@]}))
+  tmp=${function_keys[$i]}; function_keys[$i]=${function_keys[$j]}; function_keys[$j]=$tmp
+done
+pending_function_keys=("${function_keys[@]}")
+declare -A presses=()
+
+press() { presses[$1]=$(( ${presses[$1]:-0} + 1 )); }
+
+while (( SECONDS - start < duration )); do
+  alive || fail "the game stopped on its own after $((SECONDS - start)) s of play"
+  if (( SECONDS >= next_sample )); then
+    last_kb=$(rss_kb)
+    (( last_kb > peak_kb )) && peak_kb=$last_kb
+    if [ -z "$baseline_kb" ] && (( SECONDS - start >= warmup )); then
+      baseline_kb=$last_kb
+      peak_kb=$last_kb
+    fi
+    samples=$((samples + 1))
+    series+=" $((SECONDS - start))s:$((last_kb / 1024))"
+    next_sample=$((SECONDS + 5))
+  fi
+
+  actions=$((actions + 1))
+  if (( ${#pending_function_keys[@]} > 0 && RANDOM % 4 == 0 )); then
+    key=${pending_function_keys[0]}
+    pending_function_keys=("${pending_function_keys[@]:1}")
+    xdo key "$key"; press "$key"
+    continue
+  fi
+  case $((RANDOM % 10)) in
+    0|1|2) # walk for a while, sometimes two keys at once
+      keys=(w a s d)
+      first=${keys[$((RANDOM % 4))]}
+      second=${keys[$((RANDOM % 4))]}
+      xdo keydown "$first"; [ $((RANDOM % 3)) -eq 0 ] && xdo keydown "$second"
+      sleep "0.$((2 + RANDOM % 8))"
+      xdo keyup "$first"; xdo keyup "$second"
+      press walk ;;
+    3|4) # look around
+      xdo mousemove_relative -- $((RANDOM % 201 - 100)) $((RANDOM % 81 - 40))
+      press turn ;;
+    5) # jump, with Space or Q
+      if (( RANDOM % 2 )); then xdo key space; else xdo key q; fi
+      press jump ;;
+    6) # take, drop or deliver
+      xdo key e; press E ;;
+    7) # a function key at random
+      key=F$((1 + RANDOM % 9)); xdo key "$key"; press "$key" ;;
+    8) # slow frames for a moment, then the intro key again
+      if (( RANDOM % 2 )); then xdo keydown l; sleep 0.3; xdo keyup l; press L; else xdo key Return; press Return; fi ;;
+    9) sleep 0.2 ;;
+  esac
+done
+alive || fail "the game stopped on its own at the end of the play"
+last_kb=$(rss_kb)
+(( last_kb > peak_kb )) && peak_kb=$last_kb
+[ -n "$baseline_kb" ] || baseline_kb=$last_kb
+
+# Quit: Escape held until the game notices it at the top of a frame.
+xdo keydown Escape
+status=""
+for _ in $(seq 1 1200); do
+  if ! alive; then
+    set +e
+    wait "$game_pid"
+    status=$?
+    set -e
+    game_pid=""
+    break
+  fi
+  sleep 0.1
+done
+xdo keyup Escape
+[ -n "$status" ] || fail "the game did not end within 120 s of Escape"
+
+percent() { awk -v from="$1" -v to="$2" 'BEGIN { printf "%.2f", (from > 0) ? (to - from) * 100 / from : 0 }'; }
+growth=$(percent "$baseline_kb" "$last_kb")
+peak_growth=$(percent "$baseline_kb" "$peak_kb")
+echo "soak: seed $seed, $duration s of play, $actions actions, $samples memory samples"
+summary=""
+for key in "${!presses[@]}"; do summary+=" $key=${presses[$key]}"; done
+echo "soak: input:$summary"
+echo "soak: resident memory after ${warmup} s ${baseline_kb} kB, at the end ${last_kb} kB (${growth} %), peak ${peak_kb} kB (${peak_growth} %)"
+echo "soak: resident memory in MB over the play:$series"
+echo "soak: exit status $status"
+[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+awk -v g="$growth" -v limit="$growth_limit_percent" 'BEGIN { exit !(g + 0 < limit + 0) }' ||
+  fail "resident memory grew by ${growth} % after the warm-up (limit ${growth_limit_percent} %)"
+for key in F1 F2 F3 F4 F5 F6 F7 F8 F9; do
+  [ -n "${presses[$key]:-}" ] || fail "$key was never pressed"
+done
+echo "soak: passed"
