@@ -10,7 +10,6 @@
 
 #include "engine/Entity.h"
 #include "engine/FatalError.h"
-#include "engine/LeakCheckSupport.h"
 #include "engine/Pass.h"
 #include "engine/PhysicsStepListener.h"
 #include "physics/RigidBody.h"
@@ -114,7 +113,6 @@ void GameEngine::Init() {
     PrintSdlErrorIfAny(545);
     if (!glContext)
         FatalError("Unable to create an OpenGL 3.3 core context");
-    PinGlDriverForLeakCheck();
 
     glewExperimental = GL_TRUE;
     const GLenum glewResult = glewInit();
