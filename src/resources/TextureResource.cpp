@@ -36,6 +36,28 @@ ImageHeader::ByteReader RWopsReader(SDL_RWops* file) {
     };
 }
 
+// libpng believes every chunk's length, and SDL_image's reader ignores a read that comes back
+// short at the end of the file: a chunk claiming more bytes than the file holds (a cut-off or
+// damaged file) sends the decoder round an endless loop over stale bytes. So the chain of
+// chunks is walked first: each must fit in the file, and it must reach IEND.
+std::string PngChainProblem(SDL_RWops* file) {
+    const Sint64 size = SDL_RWsize(file);
+    Sint64 offset = 8; // after the signature
+    while (offset + 12 <= size) {
+        uint8_t head[8]; // length, type
+        if (SDL_RWseek(file, offset, RW_SEEK_SET) < 0 || SDL_RWread(file, head, 1, 8) != 8)
+            break;
+        const Sint64 length = (Sint64(head[0]) << 24) | (Sint64(head[1]) << 16) | (Sint64(head[2]) << 8) | head[3];
+        if (offset + 12 + length > size)
+            return "the PNG data is cut off or damaged: a chunk at byte " + std::to_string(offset) + " claims " +
+                   std::to_string(length) + " bytes, more than the file holds";
+        if (std::memcmp(head + 4, "IEND", 4) == 0)
+            return "";
+        offset += 12 + length;
+    }
+    return "the PNG data stops before its end chunk (the file is cut off)";
+}
+
 // Why the file must not reach a decoder, or empty if it may: what it claims to be and how large
 // is read from its header alone, so nothing is allocated for a file the game would refuse.
 std::string RefusalBeforeDecoding(SDL_RWops* file, const ImageHeader& header) {
@@ -49,6 +71,8 @@ std::string RefusalBeforeDecoding(SDL_RWops* file, const ImageHeader& header) {
         return std::string(header.format) + " header claims " + std::to_string(header.width) + " x " +
                std::to_string(header.height) + " pixels; at most " + std::to_string(Images::kMaxSide) +
                " on a side are accepted";
+    if (std::strcmp(header.format, "PNG") == 0)
+        return PngChainProblem(file);
     if (std::strcmp(header.format, "JPEG") == 0) {
         // The JPEG decoder pads a cut-off file with grey and reports success.
         uint8_t end[2] = {0, 0};

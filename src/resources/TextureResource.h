@@ -51,8 +51,10 @@ public:
     // Decodes an image file for the CPU, or returns null and says why in `problem`. Only PNG,
     // JPEG, BMP and TGA are read, each by its own decoder and only after its header was read
     // and its size accepted: a file of another format, whatever its name, never reaches a
-    // decoder that would trust a size no one checked. A JPEG must end with its end marker,
-    // since the decoder would fill a cut-off picture with grey instead of failing.
+    // decoder that would trust a size no one checked. A cut-off file is refused before
+    // decoding too: a JPEG must end with its end marker (the decoder would fill the rest with
+    // grey), a PNG's chunks must all fit in the file and reach its end chunk (the decoder would
+    // loop for ever on a chunk claiming more bytes than there are).
     static SDL_Surface* DecodeFile(const std::string& path, std::string& problem);
 
     // A copy of the block of samples (x … x+width-1, y … y+height-1) as a new in-memory texture

@@ -170,11 +170,17 @@ TEST(TextureCpu, ABrokenImageIsFatalAfterALineNamingTheFileAndTheReason) {
     };
     std::string truncated = "\x89PNG\r\n\x1a\n";
     truncated += std::string("\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x02", 18);
+    // A valid header, then a text chunk claiming 128 MB in a 57-byte file: libpng would skip
+    // past the end and go on reading the same stale chunk header for ever.
+    const std::string endless("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x03\0\0\0\x03\x08\x02\0\0\0\xd9\x4a\x22\xe8"
+                              "\x08\0\0\x20tEXtComment\0kestrova",
+                              57);
     const Case cases[] = {
         {"missing", folder.File("missing.png")},
         {"empty", folder.Write("empty.png", "")},
         {"garbage", folder.Write("garbage.jpg", "this is not a picture at all")},
         {"truncated", folder.Write("truncated.png", truncated)},
+        {"a chunk longer than the file", folder.Write("endless.png", endless)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
