@@ -10,6 +10,7 @@
 
 #include "engine/Entity.h"
 #include "engine/FatalError.h"
+#include "engine/FrameProfiler.h"
 #include "engine/Pass.h"
 #include "engine/PhysicsStepListener.h"
 #include "physics/RigidBody.h"
@@ -202,7 +203,8 @@ void GameEngine::DestroyPhysicsWorld() {
 }
 
 void GameEngine::Render() {
-    cameraPass->Run();
+    cameraPass->Run(); // each camera marks its own profile step
+    FRAME_PROFILE_STEP("swap");
     SDL_GL_SwapWindow(window);
 }
 
@@ -232,21 +234,28 @@ bool GameEngine::RunFrame() {
     if (showFps && now > 1000 && frameMs > 0)
         std::cout << "FPS: " << 1000 / frameMs << std::endl;
 
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-        HandleEvent(event);
-    HandleFunctionKeys();
+    {
+        FRAME_PROFILE_STEP("events");
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            HandleEvent(event);
+        HandleFunctionKeys();
+    }
     ProcessPendingComponents();
     // Physics before logic: the game operations see this frame's poses and move the player
     // controller between steps.
     StepPhysics();
-    logicPass->Run();
+    {
+        FRAME_PROFILE_STEP("logic");
+        logicPass->Run();
+    }
     Render();
 
     if (keyHeld[SDL_SCANCODE_L])
         SDL_Delay(25);
     // Game operations see an E press in exactly one frame.
     keyPressed[SDL_SCANCODE_E] = false;
+    FRAME_PROFILE_END_FRAME();
     return !quitRequested;
 }
 
@@ -329,6 +338,7 @@ void GameEngine::HandleFunctionKeys() {
 }
 
 void GameEngine::ProcessPendingComponents() {
+    FRAME_PROFILE_STEP("pending");
     if (pendingComponents.empty())
         return;
     // Swap the batch out first: an Init() that attaches further components queues them for
@@ -342,6 +352,7 @@ void GameEngine::ProcessPendingComponents() {
 }
 
 void GameEngine::StepPhysics() {
+    FRAME_PROFILE_STEP("physics");
     if (frameMs == 0 || !scene)
         return;
     const float seconds = static_cast<float>(frameMs) * physicsTimeScale;

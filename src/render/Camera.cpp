@@ -6,6 +6,7 @@
 
 #include "engine/Entity.h"
 #include "engine/FatalError.h"
+#include "engine/FrameProfiler.h"
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
@@ -202,6 +203,7 @@ bool Camera::PointInFrustum(const glm::vec3& point) const {
 
 void CameraRenderOperation::Execute() {
     Camera* camera = static_cast<Camera*>(component);
+    FRAME_PROFILE_STEP(camera);
     GameEngine* engine = camera->entity->engine;
     if (camera->viewDirty)
         camera->UpdateView();
