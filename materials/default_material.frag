@@ -5,17 +5,20 @@
 // attenuation and (for search lights) shadows with percentage-closer filtering. Distance fog
 // fades everything towards the colour of the dusk horizon. "blood" tints the picture red.
 //
-// Written for Mesa's software renderer as much as for GPUs: llvmpipe runs every branch of a
-// shader with the inactive pixels masked off, so an "if" saves nothing and a texture lookup
-// inside any branch costs on every pixel. Hence one lighting evaluation shared by all render
-// types, one diffuse lookup, and exactly one shadow lookup per shadow map, made after the
-// light loop, instead of lookups per light behind a chain of ifs (which cost 7 × as much).
+// Written for Mesa's software renderer as much as for GPUs. llvmpipe shades 4 × 4 pixel blocks
+// in SIMD lanes and jumps over a branch that no lane of the block takes: a branch on a uniform
+// (the render type) or on a condition that holds over whole regions of the screen (outside a
+// lamp's cone) skips its work there. So every render type takes its own path (the sky box
+// costs one lookup), and a lamp's highlight and shadow lookup are made only where its cone
+// lights the surface: the search lights' cones cover a small part of the view, and a shadow
+// map is read only there.
 #ifdef GL_ARB_texture_gather
 #extension GL_ARB_texture_gather : enable
 #endif
 
 #define MAX_SPOT_LIGHTS 16 // lights beyond this many get no uniforms and do not light
 #define MAX_SHADOW_MAPS 7  // one sampler per shadow-casting spot light, units 0 … 6
+#define SHADOW_MAP_SIZE 1024.0 // texels on a side of every search light's map
 
 struct Material {
     sampler2D diffuse;
@@ -118,10 +121,8 @@ struct LightSum {
     vec3 specular;
 };
 
-// What one shadow map still has to decide: the light it would add, and where to look.
-struct PendingShadow {
-    vec3 diffuse;
-    vec3 specular;
+// Where a fragment falls in one shadow-casting light's map.
+struct ShadowSetup {
     vec2 uv;          // in the map
     float receiver;   // distance along the light's axis, minus the bias
     float a;          // window depth back to distance: distance = b / (2 depth - 1 + a)
@@ -131,64 +132,75 @@ struct PendingShadow {
 // ---------------------------------------------------------------------------------------------
 // Shadows
 
-// Fraction of light that passes, from the 2 × 2 texels around `uv`, each compared with the
-// receiver and weighted bilinearly: a one-texel soft edge instead of stair steps.
+// The 2 × 2 depth texels around `uv` in shadow map `map`, as textureGather orders them:
+// (0, 1), (1, 1), (1, 0), (0, 0). GLSL 3.30 indexes samplers only by constants, hence the
+// chain; `map` is the same for every pixel of a light, so only one lookup runs.
+vec4 GatherDepth(int map, vec2 uv) {
+#ifdef GL_ARB_texture_gather
+    if (map == 0) return textureGather(shadowMap0, uv);
+    else if (map == 1) return textureGather(shadowMap1, uv);
+    else if (map == 2) return textureGather(shadowMap2, uv);
+    else if (map == 3) return textureGather(shadowMap3, uv);
+    else if (map == 4) return textureGather(shadowMap4, uv);
+    else if (map == 5) return textureGather(shadowMap5, uv);
+    else return textureGather(shadowMap6, uv);
+#else
+    vec2 texel = uv * SHADOW_MAP_SIZE - 0.5;
+    ivec2 base = ivec2(floor(texel));
+    ivec2 top = ivec2(SHADOW_MAP_SIZE) - 1;
+    ivec2 p00 = clamp(base, ivec2(0), top), p11 = clamp(base + 1, ivec2(0), top);
+    ivec2 p01 = ivec2(p00.x, p11.y), p10 = ivec2(p11.x, p00.y);
+    if (map == 0) return vec4(texelFetch(shadowMap0, p01, 0).r, texelFetch(shadowMap0, p11, 0).r, texelFetch(shadowMap0, p10, 0).r, texelFetch(shadowMap0, p00, 0).r);
+    else if (map == 1) return vec4(texelFetch(shadowMap1, p01, 0).r, texelFetch(shadowMap1, p11, 0).r, texelFetch(shadowMap1, p10, 0).r, texelFetch(shadowMap1, p00, 0).r);
+    else if (map == 2) return vec4(texelFetch(shadowMap2, p01, 0).r, texelFetch(shadowMap2, p11, 0).r, texelFetch(shadowMap2, p10, 0).r, texelFetch(shadowMap2, p00, 0).r);
+    else if (map == 3) return vec4(texelFetch(shadowMap3, p01, 0).r, texelFetch(shadowMap3, p11, 0).r, texelFetch(shadowMap3, p10, 0).r, texelFetch(shadowMap3, p00, 0).r);
+    else if (map == 4) return vec4(texelFetch(shadowMap4, p01, 0).r, texelFetch(shadowMap4, p11, 0).r, texelFetch(shadowMap4, p10, 0).r, texelFetch(shadowMap4, p00, 0).r);
+    else if (map == 5) return vec4(texelFetch(shadowMap5, p01, 0).r, texelFetch(shadowMap5, p11, 0).r, texelFetch(shadowMap5, p10, 0).r, texelFetch(shadowMap5, p00, 0).r);
+    else return vec4(texelFetch(shadowMap6, p01, 0).r, texelFetch(shadowMap6, p11, 0).r, texelFetch(shadowMap6, p10, 0).r, texelFetch(shadowMap6, p00, 0).r);
+#endif
+}
+
+// Fraction of light that passes, from the 2 × 2 texels around the fragment's place in the map,
+// each compared with the receiver and weighted bilinearly: a one-texel soft edge instead of
+// stair steps.
 //
 // The light's projection is a perspective one, whose stored depths crowd towards 1 at the
 // ranges the helicopters work at (100–300 units). Depths are therefore compared as distances
 // along the light's axis, and the bias is given in world units.
-float Pcf(sampler2D map, PendingShadow pending) {
-    vec2 size = vec2(textureSize(map, 0));
-    vec2 texel = pending.uv * size - 0.5;
-    vec2 f = fract(texel);
-#ifdef GL_ARB_texture_gather
-    // Texels (0, 1), (1, 1), (1, 0), (0, 0) of the footprint, in one lookup.
-    vec4 depth = textureGather(map, pending.uv);
-#else
-    ivec2 base = ivec2(floor(texel));
-    ivec2 top = ivec2(size) - 1;
-    vec4 depth = vec4(texelFetch(map, clamp(base + ivec2(0, 1), ivec2(0), top), 0).r,
-                      texelFetch(map, clamp(base + ivec2(1, 1), ivec2(0), top), 0).r,
-                      texelFetch(map, clamp(base + ivec2(1, 0), ivec2(0), top), 0).r,
-                      texelFetch(map, clamp(base, ivec2(0), top), 0).r);
-#endif
-    vec4 denominator = depth * 2.0 - 1.0 + pending.a;
-    vec4 occluder = pending.b / max(abs(denominator), 1e-7) * sign(denominator);
+float Pcf(int map, ShadowSetup shadow) {
+    vec2 f = fract(shadow.uv * SHADOW_MAP_SIZE - 0.5);
+    vec4 depth = GatherDepth(map, shadow.uv);
+    vec4 denominator = depth * 2.0 - 1.0 + shadow.a;
+    vec4 occluder = shadow.b / max(abs(denominator), 1e-7) * sign(denominator);
     // A cleared texel (depth 1) holds no occluder.
-    vec4 lit = max(step(vec4(pending.receiver), occluder), step(vec4(1.0), depth));
+    vec4 lit = max(step(vec4(shadow.receiver), occluder), step(vec4(1.0), depth));
     return mix(mix(lit.w, lit.z, f.x), mix(lit.x, lit.y, f.x), f.y);
 }
 
 // Where the fragment falls in a shadow-casting light's map, with the slope-scaled bias: one
 // map texel's footprint at the fragment's distance, grown with the slope of the surface as
 // seen from the light. That removes acne without lifting shadows off their casters.
-PendingShadow PrepareShadow(SpotLight light, vec3 normal, vec3 toLight) {
-    PendingShadow pending;
-    pending.diffuse = vec3(0.0);
-    pending.specular = vec3(0.0);
-    mat4 m = light.spaceMatrix;
+// Returns false where nothing can shadow the fragment (behind the light, outside its map).
+bool PrepareShadow(mat4 m, vec3 normal, vec3 toLight, out ShadowSetup shadow) {
     vec4 row1 = vec4(m[0][1], m[1][1], m[2][1], m[3][1]);
     vec4 row2 = vec4(m[0][2], m[1][2], m[2][2], m[3][2]);
     vec4 row3 = vec4(m[0][3], m[1][3], m[2][3], m[3][3]);
     // For projection × view: clip.z = -a·clip.w + b, and clip.w is the distance along the axis.
     float axisLength2 = max(dot(row3.xyz, row3.xyz), 1e-12);
-    pending.a = -dot(row2.xyz, row3.xyz) / axisLength2;
-    pending.b = row2.w + pending.a * row3.w;
+    shadow.a = -dot(row2.xyz, row3.xyz) / axisLength2;
+    shadow.b = row2.w + shadow.a * row3.w;
 
     vec4 clip = m * vec4(FragPos, 1.0);
     float distance = clip.w;
     vec2 uv = clip.xy / max(abs(distance), 1e-6) * 0.5 + 0.5;
-    // Row 1 of the projection is 1 / tan(fov / 2) along the view's unit up axis; 1024 texels
-    // is the game's map size (the exact size only scales the bias a little).
-    float texelWorld = 2.0 * distance / (max(length(row1.xyz), 1e-6) * 1024.0);
+    // Row 1 of the projection is 1 / tan(fov / 2) along the view's unit up axis.
+    float texelWorld = 2.0 * distance / (max(length(row1.xyz), 1e-6) * SHADOW_MAP_SIZE);
     float cosine = clamp(dot(normal, toLight), 0.05, 1.0);
     float tangent = min(sqrt(1.0 - cosine * cosine) / cosine, 6.0);
     float bias = texelWorld * (1.5 + 1.5 * tangent) + 0.02;
-    bool outside = distance <= 0.0 || any(lessThan(uv, vec2(0.0))) || any(greaterThan(uv, vec2(1.0)));
-    // Behind the light or outside its map: nothing can shadow it.
-    pending.receiver = outside ? -1e30 : distance - bias;
-    pending.uv = clamp(uv, 0.0, 1.0);
-    return pending;
+    shadow.receiver = distance - bias;
+    shadow.uv = uv;
+    return distance > 0.0 && all(greaterThanEqual(uv, vec2(0.0))) && all(lessThanEqual(uv, vec2(1.0)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -217,8 +229,7 @@ LightSum SunLight(vec3 normal, vec3 toEye) {
     return sum;
 }
 
-// All lights at this fragment. Lights that cast shadows leave their share to the shadow
-// lookups after the loop, one lookup per map.
+// All lights at this fragment.
 LightSum Lighting(vec3 normal) {
     vec3 toEye = normalize(viewPos - FragPos);
     LightSum sum;
@@ -230,56 +241,36 @@ LightSum Lighting(vec3 normal) {
         sum.specular += sun.specular;
     }
 
-    PendingShadow pending[MAX_SHADOW_MAPS];
-    for (int k = 0; k < MAX_SHADOW_MAPS; ++k) {
-        pending[k].diffuse = vec3(0.0);
-        pending[k].specular = vec3(0.0);
-        pending[k].uv = vec2(0.5);
-        pending[k].receiver = -1e30;
-        pending[k].a = 1.0;
-        pending[k].b = 1.0;
-    }
-
     vec3 lamp = LAMP_GAIN * LAMP_TINT;
     int count = min(numSpotLights, MAX_SPOT_LIGHTS);
     for (int i = 0; i < count; ++i) {
-        SpotLight light = spotLights[i];
-        sum.diffuse += light.ambient;
-        vec3 offset = light.position - FragPos;
+        sum.diffuse += spotLights[i].ambient;
+        vec3 offset = spotLights[i].position - FragPos;
         float distance = length(offset);
         vec3 toLight = offset / max(distance, 1e-4);
+        vec3 aim = spotLights[i].direction;
         // A light aimed at its own position has no direction and so no cone.
-        float aimed = step(1e-12, dot(light.direction, light.direction));
-        float theta = dot(toLight, normalize(-light.direction + vec3(0.0, 0.0, 1e-9)));
-        float band = max(light.cutOff - light.outerCutOff, 1e-4);
-        float cone = aimed * smoothstep(0.0, 1.0, clamp((theta - light.outerCutOff) / band, 0.0, 1.0));
+        float aimed = step(1e-12, dot(aim, aim));
+        float theta = dot(toLight, normalize(-aim + vec3(0.0, 0.0, 1e-9)));
+        float outer = spotLights[i].outerCutOff;
+        float band = max(spotLights[i].cutOff - outer, 1e-4);
+        float cone = aimed * smoothstep(0.0, 1.0, clamp((theta - outer) / band, 0.0, 1.0));
         float lambert = max(dot(normal, toLight), 0.0);
-        float strength = cone * Attenuation(light.constant, light.linear, light.quadratic, distance);
-        vec3 diffuse = strength * lamp * light.diffuse * lambert;
-        vec3 specular = strength * step(1e-6, lambert) * Highlight(normal, toLight, toEye) * light.specular;
-        int map = light.shadowMapIndex;
-        if (light.shadowCasting == 1 && map >= 0 && map < MAX_SHADOW_MAPS) {
-            PendingShadow shadow = PrepareShadow(light, normal, toLight);
-            shadow.diffuse = diffuse;
-            shadow.specular = specular;
-            pending[map] = shadow;
-        } else {
-            sum.diffuse += diffuse;
-            sum.specular += specular;
+        // Outside the cone or facing away the light adds nothing: skip its highlight and its
+        // shadow lookup (whole blocks of pixels lie outside every search light's cone).
+        if (cone * lambert > 0.0) {
+            float strength = cone * Attenuation(spotLights[i].constant, spotLights[i].linear,
+                                                spotLights[i].quadratic, distance);
+            float lit = 1.0;
+            int map = spotLights[i].shadowMapIndex;
+            ShadowSetup shadow;
+            if (spotLights[i].shadowCasting == 1 && map >= 0 && map < MAX_SHADOW_MAPS &&
+                PrepareShadow(spotLights[i].spaceMatrix, normal, toLight, shadow))
+                lit = Pcf(map, shadow);
+            strength *= lit;
+            sum.diffuse += strength * lambert * lamp * spotLights[i].diffuse;
+            sum.specular += strength * Highlight(normal, toLight, toEye) * spotLights[i].specular;
         }
-    }
-
-    float lit[MAX_SHADOW_MAPS];
-    lit[0] = Pcf(shadowMap0, pending[0]);
-    lit[1] = Pcf(shadowMap1, pending[1]);
-    lit[2] = Pcf(shadowMap2, pending[2]);
-    lit[3] = Pcf(shadowMap3, pending[3]);
-    lit[4] = Pcf(shadowMap4, pending[4]);
-    lit[5] = Pcf(shadowMap5, pending[5]);
-    lit[6] = Pcf(shadowMap6, pending[6]);
-    for (int k = 0; k < MAX_SHADOW_MAPS; ++k) {
-        sum.diffuse += lit[k] * pending[k].diffuse;
-        sum.specular += lit[k] * pending[k].specular;
     }
     return sum;
 }
@@ -388,29 +379,24 @@ vec3 Blood(vec3 colour) {
 }
 
 void main() {
-    vec4 texel = texture(material.diffuse, TexCoords);
-    if (renderType == RENDER_SPRITE) {
-        // Screen images keep their own colours, and the HUD is not tinted: its messages must
-        // stay readable.
-        if (texel.a < 0.01)
-            discard;
-        FragColor = texel;
-        return;
-    }
-    // Cut-out foliage: fully transparent texels leave no depth behind.
-    if (renderType == RENDER_LIT && texel.a < 0.01)
-        discard;
-
-    WaterSurface water = waterSurface();
-    vec3 normal = renderType == RENDER_WATER ? water.normal : normalize(Normal);
-    LightSum light = Lighting(normal);
-
     vec4 colour;
-    if (renderType == RENDER_WATER)
-        colour = shadeWater(water, light);
-    else if (renderType == RENDER_SKYBOX)
-        colour = shadeSky(texel);
-    else
-        colour = shadeLit(texel, light);
-    FragColor = vec4(Blood(colour.rgb), colour.a);
+    if (renderType == RENDER_WATER) {
+        // The sea shades itself; its diffuse texture is never looked at.
+        WaterSurface water = waterSurface();
+        colour = shadeWater(water, Lighting(water.normal));
+    } else {
+        vec4 texel = texture(material.diffuse, TexCoords);
+        // Cut-out foliage and the transparent parts of screen images leave no depth behind.
+        if (texel.a < 0.01 && (renderType == RENDER_LIT || renderType == RENDER_SPRITE))
+            discard;
+        if (renderType == RENDER_SPRITE)
+            colour = texel;
+        else if (renderType == RENDER_SKYBOX)
+            colour = shadeSky(texel); // the sky is its own light: no lamp, no fog
+        else
+            colour = shadeLit(texel, Lighting(normalize(Normal)));
+    }
+    // Screen images keep their own colours, and the HUD is not tinted: its messages must stay
+    // readable.
+    FragColor = renderType == RENDER_SPRITE ? colour : vec4(Blood(colour.rgb), colour.a);
 }
