@@ -73,6 +73,7 @@ uniform sampler2D shadowMap5;
 uniform sampler2D shadowMap6;
 uniform vec3 viewPos;
 uniform int renderType;
+uniform int enableClipping;        // 1 while a water camera renders
 uniform float blood;
 
 // Water inputs (renderType 2).
@@ -224,7 +225,8 @@ LightSum SunLight(vec3 normal, vec3 toEye) {
         vec3 toLight = normalize(-sun.direction);
         float lambert = max(dot(normal, toLight), 0.0);
         sum.diffuse += SUN_DIFFUSE_GAIN * lambert * sun.diffuse * SUN_TINT;
-        sum.specular += step(1e-6, lambert) * Highlight(normal, toLight, toEye) * sun.specular;
+        if (enableClipping != 1)
+            sum.specular += step(1e-6, lambert) * Highlight(normal, toLight, toEye) * sun.specular;
     }
     return sum;
 }
@@ -261,15 +263,21 @@ LightSum Lighting(vec3 normal) {
         if (cone * lambert > 0.0) {
             float strength = cone * Attenuation(spotLights[i].constant, spotLights[i].linear,
                                                 spotLights[i].quadratic, distance);
-            float lit = 1.0;
-            int map = spotLights[i].shadowMapIndex;
-            ShadowSetup shadow;
-            if (spotLights[i].shadowCasting == 1 && map >= 0 && map < MAX_SHADOW_MAPS &&
-                PrepareShadow(spotLights[i].spaceMatrix, normal, toLight, shadow))
-                lit = Pcf(map, shadow);
-            strength *= lit;
             sum.diffuse += strength * lambert * lamp * spotLights[i].diffuse;
-            sum.specular += strength * Highlight(normal, toLight, toEye) * spotLights[i].specular;
+            // The water cameras' pictures reach the screen only wobbled and mixed into the sea:
+            // there a lamp's pool of light is kept, its highlight and its shadows are not
+            // worth their cost.
+            if (enableClipping != 1) {
+                int map = spotLights[i].shadowMapIndex;
+                ShadowSetup shadow;
+                if (spotLights[i].shadowCasting == 1 && map >= 0 && map < MAX_SHADOW_MAPS &&
+                    PrepareShadow(spotLights[i].spaceMatrix, normal, toLight, shadow)) {
+                    float lit = Pcf(map, shadow);
+                    sum.diffuse -= (1.0 - lit) * strength * lambert * lamp * spotLights[i].diffuse;
+                    strength *= lit;
+                }
+                sum.specular += strength * Highlight(normal, toLight, toEye) * spotLights[i].specular;
+            }
         }
     }
     return sum;
@@ -294,7 +302,10 @@ vec3 Fog(vec3 colour) {
 // the light at its surface normal.
 
 vec4 shadeLit(vec4 texel, LightSum light) {
-    vec3 specularMap = texture(material.specular, TexCoords).rgb;
+    // The water cameras gather no highlights (see Lighting), so they need no specular map.
+    vec3 specularMap = vec3(0.0);
+    if (enableClipping != 1)
+        specularMap = texture(material.specular, TexCoords).rgb;
     return vec4(Fog(Shoulder(texel.rgb * light.diffuse + specularMap * light.specular)), texel.a);
 }
 
