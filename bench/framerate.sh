@@ -78,12 +78,15 @@ done
 
 # Frames can take a second here: hold keys long enough that one frame sees them held.
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
-sleep 3
-hold Return 1.5
+# F2 first: its FPS lines show when frames are running (the first ones also compile the
+# shaders), and only then the intro is dismissed.
 sleep 2
 xdotool key F2
+for _ in $(seq 240); do grep -q ' FPS: ' "$out" && break; sleep 0.5; done
+grep -q ' FPS: ' "$out" || { echo "no FPS lines after F2" >&2; exit 1; }
+sleep 2
+hold Return 1.5
 sleep 3
-grep -q ' FPS: ' "$out" || { sleep 5; grep -q ' FPS: ' "$out" || { echo "no FPS lines after F2" >&2; exit 1; }; }
 
 # The route: one fixed lap of walking and turning steps, repeated until the time is up (the
 # time is checked after every step).
