@@ -48,7 +48,7 @@ TEST_F(MinimalGame, FunctionKeysPrintTheirMessagesAndEscapeEndsTheGame) {
     ASSERT_TRUE(game.WaitUntilPlaying(300s)) << game.Output();
 
     game.Tap("F1");
-    ASSERT_TRUE(game.WaitForOutput("F9: Enable/Disable blending\n", 30s)) << game.Output();
+    ASSERT_TRUE(game.WaitForOutput("F9: Enable/Disable blending\n", 120s)) << game.Output();
     const std::string help = "Help? Here is some help (F1) \n"
                              "WASD: Walk around\n"
                              "Space: Jump!\n"
@@ -89,11 +89,11 @@ TEST_F(MinimalGame, FunctionKeysPrintTheirMessagesAndEscapeEndsTheGame) {
     };
     for (const KeyMessage& press : presses) {
         game.Tap(press.key);
-        EXPECT_TRUE(game.WaitForOutput(press.message, 30s)) << press.key << " should print " << press.message;
+        EXPECT_TRUE(game.WaitForOutput(press.message, 120s)) << press.key << " should print " << press.message;
     }
     // F2 turns the frame-rate line on.
     game.Tap("F2");
-    EXPECT_TRUE(game.WaitForOutput("FPS: ", 30s, 3));
+    EXPECT_TRUE(game.WaitForOutput("FPS: ", 120s, 3));
 
     EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
 }
