@@ -122,6 +122,48 @@ press() {
   echo "$((SECONDS - start)) $1" >>"$work/input.log"
 }
 
+frames() {
+  local count
+  count=$(grep -c '^FPS: ' "$work/game.log" 2>/dev/null || true)
+  echo "${count:-0}"
+}
+# Waits until the game has drawn two more frames (F2 prints a line per frame), at most 30 s.
+wait_frames() {
+  local target=$(( $(frames) + 2 ))
+  for _ in $(seq 1 300); do
+    (( $(frames) >= target )) && return 0
+    alive || return 0
+    sleep 0.1
+  done
+}
+
+# The render states: every combination of wireframe (F3), texture filter (F4), culling (F8)
+# and blending (F9) at each of the five mipmap modes (F5), each drawn for a couple of frames
+# in a new direction. The software renderer compiles and keeps a shader variant per state it
+# meets, and culling off or wireframe draws the most at once; a long run visits them all in
+# its first minute, so that what the memory check sees after it is growth, not those caches.
+tour() {
+  xdo key F2; press F2
+  wait_frames
+  # A Gray code over four switches: one press per step, all 16 combinations, back to the start.
+  local steps=(F3 F4 F3 F8 F3 F4 F3 F9 F3 F4 F3 F8 F3 F4 F3 F9)
+  for _ in 1 2 3 4 5; do
+    for key in "${steps[@]}"; do
+      xdo key "$key"; press "$key"
+      xdo mousemove_relative -- 45 0
+      wait_frames
+    done
+    xdo key F5; press F5
+    wait_frames
+  done
+  xdo key F2; press F2
+}
+if (( duration >= 600 )); then
+  tour
+  (( SECONDS - start > warmup )) && warmup=$((SECONDS - start))
+  echo "soak: render-state tour done after $((SECONDS - start)) s"
+fi
+
 while (( SECONDS - start < duration )); do
   alive || stopped "the game stopped on its own after $((SECONDS - start)) s of play"
   if (( SECONDS >= next_sample )); then
