@@ -6,9 +6,12 @@
 namespace Engine {
 
 namespace {
+// Never destroyed: a fatal error ends the process with exit() while resources are alive, and
+// a registry torn down by static destruction would leave them unreachable (and reported as
+// leaked) instead of owned.
 std::vector<BaseResource*>& Registry() {
-    static std::vector<BaseResource*> registry;
-    return registry;
+    static auto* registry = new std::vector<BaseResource*>;
+    return *registry;
 }
 } // namespace
 

@@ -185,13 +185,22 @@ void WorkDir::MakeReadOnly(const std::string& relative) {
     }
 }
 
-GameProcess::GameProcess(const XServer& x, const WorkDir& dir, std::vector<std::string> extraEnv) : x(x) {
-    outputFile = dir.Path() / "game-output.txt";
+GameProcess::GameProcess(const XServer& x, const WorkDir& dir, std::vector<std::string> extraEnv)
+    : x(x), workDir(dir.Path()), dropRoot(dir.GameMustDropRoot()), extraEnv(std::move(extraEnv)) {
+    outputFile = workDir / "game-output.txt";
+    Launch();
+}
+
+void GameProcess::Launch() {
+    ++launches;
     pid = fork();
     if (pid == 0) {
-        if (chdir(dir.Path().c_str()) != 0)
+        if (chdir(workDir.c_str()) != 0)
             _exit(126);
         setenv("DISPLAY", x.Display().c_str(), 1);
+        // Without this SDL silently falls back to its offscreen driver when the X connection
+        // fails, and the failure shows up later as a puzzling GLEW error.
+        setenv("SDL_VIDEODRIVER", "x11", 0);
         for (std::string& assignment : extraEnv)
             putenv(assignment.data());
         // The fatal path reads one character: give it an empty standard input.
@@ -201,11 +210,35 @@ GameProcess::GameProcess(const XServer& x, const WorkDir& dir, std::vector<std::
         dup2(out, STDOUT_FILENO);
         dup2(out, STDERR_FILENO);
         // The output file is open already; from here on the game has nobody's rights.
-        if (dir.GameMustDropRoot() && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+        if (dropRoot && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
             _exit(125);
         execl(KESTROVA_BINARY, KESTROVA_BINARY, static_cast<char*>(nullptr));
         _exit(127);
     }
+}
+
+bool GameProcess::RelaunchAfterDisplayHiccup() {
+    // Xvfb now and then resets a connection opened right after another one closed, and SDL
+    // opens the display twice while it starts. That is the test server's hiccup, not the
+    // game's fault: start the game again, keeping the failed attempt's output beside it.
+    constexpr int kLaunches = 4;
+    if (exitStatus != 1 || launches >= kLaunches)
+        return false;
+    const std::string out = Output();
+    if (out.find("Using OpenGL Version") != std::string::npos)
+        return false;
+    const bool displayFailed = out.find("Engine Error: Unable to initialize SDL") != std::string::npos ||
+                               out.find("Engine Error: Unable to create window") != std::string::npos ||
+                               out.find("Engine Error: Unable to create an OpenGL") != std::string::npos ||
+                               out.find("Engine Error: Glew init error") != std::string::npos;
+    if (!displayFailed)
+        return false;
+    std::error_code ignored;
+    fs::rename(outputFile, workDir / ("game-output-failed-start-" + std::to_string(launches) + ".txt"), ignored);
+    std::this_thread::sleep_for(200ms);
+    exitStatus = -1;
+    Launch();
+    return true;
 }
 
 GameProcess::~GameProcess() {
@@ -230,7 +263,7 @@ bool GameProcess::Running() {
     if (done == 0)
         return true;
     exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return false;
+    return RelaunchAfterDisplayHiccup();
 }
 
 bool GameProcess::WaitForOutput(const std::string& text, std::chrono::seconds timeout, int count) {

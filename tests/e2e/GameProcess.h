@@ -103,11 +103,19 @@ public:
 
 private:
     const XServer& x;
+    fs::path workDir;
+    bool dropRoot;
+    std::vector<std::string> extraEnv;
     fs::path outputFile;
+    int launches = 0;
     pid_t pid = -1;
     int exitStatus = -1;
     std::string windowId;
 
+    void Launch();
+    // True when the game ended before its GL context existed because the X server dropped its
+    // connection; it was then started again.
+    bool RelaunchAfterDisplayHiccup();
     int Xdo(const std::vector<std::string>& args, std::string* output = nullptr);
 };
 

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 
 #include "GameProcess.h"
 
@@ -14,9 +15,20 @@ namespace {
 
 constexpr uint32_t kStart = 0xFFFF00, kWood = 0xFFFFFF, kCollectingPlace = 0x00FFFF;
 
+// A line that holds only a decimal number ("42" or "42.5").
+bool IsNumberLine(const std::string& line) {
+    const size_t point = line.find('.');
+    const std::string whole = line.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "1" : line.substr(point + 1);
+    auto allDigits = [](const std::string& text) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    };
+    return allDigits(whole) && allDigits(fraction);
+}
+
 // Lines that hold only a number: the distance printed when a log is first taken.
 int CountDistanceLines(const std::string& output) {
-    static const std::regex number(R"(^[0-9]+(\.[0-9]+)?$)");
     int count = 0;
     std::string line;
     for (char c : output) {
@@ -24,7 +36,7 @@ int CountDistanceLines(const std::string& output) {
             line += c;
             continue;
         }
-        count += std::regex_match(line, number) ? 1 : 0;
+        count += IsNumberLine(line) ? 1 : 0;
         line.clear();
     }
     return count;
