@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of the running game under a private Xvfb and saves them in
+# docs/: the intro, the first view after Return, the sea, a search light, the win and lost
+# screens. Uses the optimised build (scripts/play.sh builds it); the game runs in temporary
+# copies of build/run so nothing is written into the build.
+#   scripts/screenshots.sh [output-folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=${1:-$root/docs}
+mkdir -p "$out"
+
+scripts/setup-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$(nproc)" --target kestrova game_data kestrova_datagen >/dev/null
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp -r 2>/dev/null)
+xvfb_pid=$!
+read -r display_number <&3
+export DISPLAY=":$display_number"
+
+# Starts the game in a fresh copy of the data with the frame-rate print on, so that the
+# script can count frames; $1 names the copy, $2 (optional) is a Python snippet that paints
+# the object map.
+start_game() {
+  game_dir="$work/$1"
+  cp -r build/run "$game_dir"
+  if [ -n "${2:-}" ]; then
+    python3 - "$game_dir/textures/objectmap.png" "$2" <<'PY'
+import struct, sys, zlib
+path, painter = sys.argv[1], sys.argv[2]
+size = 256
+pixels = [[(0, 0, 0)] * size for _ in range(size)]
+def put(a, b, rgb): pixels[a][b] = rgb
+exec(painter)
+raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
+def chunk(kind, data): return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)) \
+    + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+open(path, "wb").write(png)
+PY
+  fi
+  (cd "$game_dir" && exec "$root/build/kestrova" </dev/null >"$game_dir/output.txt" 2>&1) &
+  game_pid=$!
+  local window=""
+  for _ in $(seq 600); do
+    window=$(xdotool search --onlyvisible --name '^Kestrova$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.5
+  done
+  [ -n "$window" ] || { echo "the game did not open its window"; cat "$game_dir/output.txt"; exit 1; }
+  # The window opens before the scene has loaded; the press waits in the queue until the
+  # first frame reads it.
+  xdotool key F2
+  wait_frames 3
+}
+frames() { grep -c '^FPS: ' "$game_dir/output.txt" || true; }
+# Waits until the game has drawn $1 more frames (the software renderer's pace varies).
+wait_frames() {
+  local until=$(( $(frames) + $1 ))
+  while [ "$(frames)" -lt "$until" ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game stopped"; tail -20 "$game_dir/output.txt"; exit 1; }
+    sleep 0.2
+  done
+}
+stop_game() {
+  xdotool keydown Escape
+  while kill -0 "$game_pid" 2>/dev/null; do sleep 0.2; done
+  xdotool keyup Escape
+  wait "$game_pid" || true
+  game_pid=""
+}
+hold() { xdotool keydown "$1"; wait_frames 2; xdotool keyup "$1"; }
+shot() { import -window root "$out/$1.png"; echo "saved $out/$1.png"; }
+# Of the pictures $4… finds the one that scores highest by the ImageMagick expression $2 and
+# keeps as $1 the picture $3 places after it (0: that one itself).
+keep_best() {
+  local name=$1 score=$2 after=$3 best=-1 best_value=-1 value i
+  shift 3
+  local pictures=("$@")
+  for i in "${!pictures[@]}"; do
+    value=$(convert "${pictures[$i]}" -format "%[fx:$score]" info:)
+    if awk -v a="$value" -v b="$best_value" 'BEGIN { exit !(a > b) }'; then best=$i; best_value=$value; fi
+  done
+  local chosen=$(( best + after < ${#pictures[@]} ? best + after : ${#pictures[@]} - 1 ))
+  local picture=${pictures[$chosen]}
+  cp "${picture%%\[*}" "$out/$name.png" # without a crop suffix
+  echo "saved $out/$name.png"
+}
+# Takes $2 pictures, one every $3 frames, named $1-N in the work folder; prints their paths.
+take_series() {
+  for i in $(seq "$2"); do
+    wait_frames "$3"
+    import -window root "$work/$1-$i.png"
+    echo "$work/$1-$i.png"
+  done
+}
+
+# The default level: the intro, the first view after Return, the sea.
+start_game default
+shot intro
+hold Return
+wait_frames 6
+shot start
+xdotool mousemove_relative -- 0 12
+# The sea mirrors what the water cameras drew in the frame before: let them catch up.
+wait_frames 6
+shot sea
+stop_game
+
+# God mode, and the nearest flying helicopter called over the player: the search light
+# sweeps the beach around them.
+start_game searchlight "put(202, 134, (255, 255, 0)); put(196, 134, (0, 255, 0)); put(205, 140, (255, 0, 0)); put(209, 131, (255, 0, 0)); put(199, 137, (255, 0, 255))"
+hold F6
+hold Return
+xdotool mousemove_relative -- 0 35
+hold F7
+wait_frames 20
+mapfile -t candidates < <(take_series beam 12 2)
+# The picture with the most light on the ground.
+keep_best searchlight 'mean' 0 "${candidates[@]/%/[1280x360+0+360]}"
+stop_game
+
+# Six logs around the start and the collecting place next to it: deliver them all.
+start_game win "c = (202, 134)
+for da, db in [(0, 3), (0, -3), (0, 6), (0, -6), (6, 0), (-6, 0)]: put(c[0] + da, c[1] + db, (255, 255, 255))
+put(c[0], c[1], (255, 255, 0)); put(c[0] - 5, c[1] + 5, (0, 255, 255))"
+hold Return
+wait_frames 20
+for _ in $(seq 16); do xdotool key e; wait_frames 3; done
+wait_frames 10
+shot win
+stop_game
+
+# A helicopter called over the player without god mode: seen, the blood rises, the game is
+# lost.
+start_game lost "put(202, 134, (255, 255, 0)); put(196, 134, (0, 255, 0))"
+hold Return
+hold F7
+# When the helicopter's sweep finds the player is a matter of chance: keep the reddest picture
+# that shows the lost screen. The blood tints everything but the screen images, so under a
+# strong tint only the screen's white letters are still bright in blue.
+mapfile -t candidates < <(take_series seen 80 2)
+keep_best lost '(mean.r - mean.b) + (maxima.b > 0.9 && mean.r > 2 * mean.b ? 1 : 0)' 0 "${candidates[@]}"
+stop_game
