@@ -2,7 +2,9 @@
 # Soak test: plays the default level with random input (walking, turning, jumping, E, every
 # function key) on a private Xvfb, then quits with Escape. Passes when the game never stops on
 # its own, exits with status 0, and its resident memory grows by less than 5 % from the end of
-# the first minute to the end of the play.
+# the first minute to the end of the play. A long run first visits every render state (see
+# tour below); if that takes longer than a minute on a slow machine, the baseline is taken
+# when it ends.
 #
 # Runs shorter than ten minutes (the 60-second one in the test command) end the warm-up after
 # a third of the play and only catch a runaway leak (growth below 50 %): in the first minutes
