@@ -2,7 +2,7 @@
 // drawn unlit around the player. Every texel is coloured by the direction it is seen
 // in from the middle, so the six faces meet without seams: a dusk with a warm glow low
 // over the sea where the sun went down, deep blue overhead with the first stars, and a
-// dark haze below the horizon.
+// dark haze below the horizon, which starts in the tone of the distant sea.
 #include "Models.h"
 
 #include "Noise.h"
@@ -27,7 +27,7 @@ Rgb SkyColour(const glm::vec3& direction, float dither) {
 
     // The gradient by elevation, warmer on the sun's side.
     const Rgb horizonWarm{255, 150, 80}, horizonCool{214, 118, 126}, mauve{150, 84, 124}, violet{62, 56, 118},
-        deep{24, 34, 86}, zenith{9, 14, 44}, haze{58, 40, 58}, below{10, 12, 24};
+        deep{24, 34, 86}, zenith{9, 14, 44}, below{10, 12, 24};
     Rgb horizon = Mix(horizonCool, horizonWarm, warmth);
     Rgb colour;
     if (elevation >= 0.0f) {
@@ -41,8 +41,15 @@ Rgb SkyColour(const glm::vec3& direction, float dither) {
         else
             colour = Mix(deep, zenith, std::min((e - 50.0f) / 40.0f, 1.0f));
     } else {
+        // Just below the horizon the sky box shows where the sea mesh ends (beyond the view
+        // distance): there it takes the tone of the distant sea mirroring the dusk, so that no
+        // dark band separates the water from the sky; further down it fades into the haze.
         float e = -elevation;
-        colour = e < 12.0f ? Mix(Mix(haze, horizon, 0.35f), below, e / 12.0f) : below;
+        Rgb distantSea = Scale(Mix(horizon, violet, 0.42f), 0.92f);
+        if (e < 4.0f)
+            colour = distantSea;
+        else
+            colour = e < 16.0f ? Mix(distantSea, below, (e - 4.0f) / 12.0f) : below;
     }
 
     // The sun's glow and the last sliver of its disc.
