@@ -11,8 +11,7 @@
 # median and 10th-percentile frames per second, the reference's, and the ratio of the game's
 # median frame time to the reference's: the figure we track, since the software renderer's
 # speed drifts with the machine's load.
-# Environment: DISPLAY_NUMBER (default: the first free of 71–79), ROUTE_SECONDS,
-# REFERENCE_SECONDS, PERF=1 (also splits the CPU time by object with perf), MATERIALS_DIR (GLSL sources to use instead of the build's), KEEP_OUTPUT=1 keeps the game's console output in bench-output/.
+# Environment: ROUTE_SECONDS, REFERENCE_SECONDS, PERF=1 (also splits the CPU time by object with perf), MATERIALS_DIR (GLSL sources to use instead of the build's), KEEP_OUTPUT=1 keeps the game's console output in bench-output/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -26,14 +25,6 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j2 --target kestrova game_data materials kestrova_reference_terrain >/dev/null
 
-# A display of our own; other people's Xvfb servers are left alone.
-if [ -z "${DISPLAY_NUMBER:-}" ]; then
-  for n in 71 72 73 74 75 76 77 78 79; do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then DISPLAY_NUMBER=$n; break; fi
-  done
-fi
-[ -n "${DISPLAY_NUMBER:-}" ] || { echo "no free display in :71–:79" >&2; exit 1; }
-
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
@@ -44,10 +35,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x720x24 -nolisten tcp -r >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$DISPLAY_NUMBER"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+source "$root/scripts/lib/private-display.sh"
+start_private_display "$work" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
 # The game runs in a copy of the ready folder, so the terrain cache it paints never lands in
 # the build; the window size comes from its config/vars.txt (1280 × 720 by default).
@@ -67,14 +56,8 @@ for line in sys.stdin:
 (cd "$work/run" && exec timeout -k 5 $((route_seconds + 300)) "$build/kestrova" </dev/null >"$work/console" 2>&1) &
 game_pid=$!
 
-window=""
-for _ in $(seq 600); do
-  window=$(xdotool search --onlyvisible --name '^Kestrova$' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.5
-done
-[ -n "$window" ] || { echo "the game did not open its window:" >&2; cat "$out" >&2; exit 1; }
+window=$(find_game_window 300 "$game_pid") ||
+  { echo "the game did not open its window:" >&2; cat "$out" >&2; exit 1; }
 
 # Frames can take a second here: hold keys long enough that one frame sees them held.
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }

@@ -12,7 +12,7 @@
 #   warm start <= 1.5 x decoding the level's images
 #   cold start <= warm start + painting the splat texture
 #   peak resident memory <= 2 x the level's CPU-side buffers (splat, height map, meshes)
-# Environment: DISPLAY_NUMBER (default: the first free of 71–79), RUNS (5).
+# Environment: RUNS (5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -26,13 +26,6 @@ fi
 cmake --build "$build" -j2 --target kestrova game_data materials kestrova_decode_images \
   kestrova_first_frame_probe kestrova_bench >/dev/null
 
-if [ -z "${DISPLAY_NUMBER:-}" ]; then
-  for n in 71 72 73 74 75 76 77 78 79; do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then DISPLAY_NUMBER=$n; break; fi
-  done
-fi
-[ -n "${DISPLAY_NUMBER:-}" ] || { echo "no free display in :71–:79" >&2; exit 1; }
-
 work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {
@@ -40,10 +33,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x720x24 -nolisten tcp -r >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$DISPLAY_NUMBER"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+source "$root/scripts/lib/private-display.sh"
+start_private_display "$work" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
 probe="$build/libkestrova_first_frame_probe.so"
 cache=textures/heightmap.png.tex.bmp

@@ -24,10 +24,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp -r 2>/dev/null)
-xvfb_pid=$!
-read -r display_number <&3
-export DISPLAY=":$display_number"
+source scripts/lib/private-display.sh
+start_private_display "$work" || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
 
 # Starts the game in a fresh copy of the data with the frame-rate print on, so that the
 # script can count frames; $1 names the copy, $2 (optional) is a Python snippet that paints
@@ -52,13 +50,8 @@ PY
   fi
   (cd "$game_dir" && exec "$root/build/kestrova" </dev/null >"$game_dir/output.txt" 2>&1) &
   game_pid=$!
-  local window=""
-  for _ in $(seq 600); do
-    window=$(xdotool search --onlyvisible --name '^Kestrova$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.5
-  done
-  [ -n "$window" ] || { echo "the game did not open its window"; cat "$game_dir/output.txt"; exit 1; }
+  find_game_window 300 "$game_pid" >/dev/null ||
+    { echo "the game did not open its window"; cat "$game_dir/output.txt"; exit 1; }
   # The window opens before the scene has loaded; the press waits in the queue until the
   # first frame reads it.
   xdotool key F2

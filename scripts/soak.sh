@@ -67,16 +67,8 @@ stopped() {
 
 cp -r "$rundir/." "$work/"
 
-# A display of our own: Xvfb picks a free number and writes it to fd 3 once it is ready.
-# -r turns key auto-repeat off, so a held key is one press, as on a desktop with a slow game.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -r 3>"$work/display.txt" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/display.txt" ] && break
-  sleep 0.1
-done
-[ -s "$work/display.txt" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display.txt")"
+source "$root/scripts/lib/private-display.sh"
+start_private_display "$work" || fail "Xvfb did not start"
 
 # The game's stdin is empty, so a fatal error's wait for a key ends at once.
 (cd "$work" && exec "$binary" </dev/null >"$work/game.log" 2>&1) &
@@ -86,15 +78,11 @@ alive() { kill -0 "$game_pid" 2>/dev/null && [ "$(awk '/^State:/ {print $2}' "/p
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$game_pid/status" 2>/dev/null || echo 0; }
 xdo() { timeout 10 xdotool "$@" >/dev/null 2>&1 || true; }
 
-# A first start may paint the terrain texture; the software renderer is slow under sanitizers.
-window=""
-for _ in $(seq 1 1200); do
-  alive || stopped "the game ended before its window appeared"
-  window=$(xdotool search --onlyvisible --name '^Kestrova$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.25
-done
-[ -n "$window" ] || fail "no game window after 300 s"
+# The software renderer is slow under sanitizers.
+if ! window=$(find_game_window 300 "$game_pid"); then
+  alive && fail "no game window after 300 s"
+  stopped "the game ended before its window appeared"
+fi
 xdo windowfocus --sync "$window"
 
 RANDOM=$seed
