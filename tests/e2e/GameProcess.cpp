@@ -242,8 +242,9 @@ bool GameProcess::RelaunchAfterDisplayHiccup() {
 }
 
 GameProcess::~GameProcess() {
-    if (Running()) {
-        kill(pid, SIGKILL);
+    // Not Running(): that would start the game again after a display hiccup, only to kill it.
+    if (pid > 0 && exitStatus == -1) {
+        kill(pid, SIGKILL); // harmless if it has ended already; waitpid reaps it either way
         waitpid(pid, nullptr, 0);
     }
 }
