@@ -5,19 +5,21 @@
 #                                          -DKESTROVA_FRAME_PROFILE=ON also prints the breakdown)
 #
 # Starts the optimised game on the default level at 1280 × 720 under a private Xvfb, dismisses
-# the intro, turns the frame-rate print on (F2) and walks and turns along a fixed route for
-# ROUTE_SECONDS (30) with xdotool; then, in the same Xvfb, runs kestrova_reference_terrain (the
+# the intro, turns the frame-rate print on (F2), stands still at the start looking over the sea
+# for STILL_SECONDS (10): the heaviest view of the level, reported as a figure of its own; then
+# walks and turns along a fixed route for ROUTE_SECONDS (30) with xdotool; then, in the same Xvfb, runs kestrova_reference_terrain (the
 # level's terrain with the simplest shader) for REFERENCE_SECONDS (15). Prints the game's
 # median and 10th-percentile frames per second, the reference's, and the ratio of the game's
 # median frame time to the reference's: the figure we track, since the software renderer's
 # speed drifts with the machine's load.
-# Environment: ROUTE_SECONDS, REFERENCE_SECONDS, PERF=1 (also splits the CPU time by object with perf), MATERIALS_DIR (GLSL sources to use instead of the build's), KEEP_OUTPUT=1 keeps the game's console output in bench-output/.
+# Environment: ROUTE_SECONDS, STILL_SECONDS, REFERENCE_SECONDS, PERF=1 (also splits the CPU time by object with perf), MATERIALS_DIR (GLSL sources to use instead of the build's), KEEP_OUTPUT=1 keeps the game's console output in bench-output/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${1:-build-release}
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 route_seconds=${ROUTE_SECONDS:-30}
+still_seconds=${STILL_SECONDS:-10}
 reference_seconds=${REFERENCE_SECONDS:-15}
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -70,6 +72,12 @@ grep -q ' FPS: ' "$out" || { echo "no FPS lines after F2" >&2; exit 1; }
 sleep 2
 hold Return 1.5
 sleep 3
+
+# The start view, standing still: the sea fills the lower half, so every water camera works
+# at full size. Its frames are timed like the route's.
+still_start_line=$(wc -l <"$out")
+sleep "$still_seconds"
+still_end_line=$(wc -l <"$out")
 
 # The route: one fixed lap of walking and turning steps, repeated until the time is up (the
 # time is checked after every step).
@@ -131,12 +139,17 @@ if [ "${KEEP_OUTPUT:-0}" = 1 ]; then mkdir -p bench-output && cp "$out" bench-ou
 reference=$(cd "$work/run" && "$build/kestrova_reference_terrain" "$reference_seconds" 1280 720)
 
 sed -n "$((start_line + 1)),${end_line}p" "$out" >"$work/route.txt"
-python3 - "$work/route.txt" "$start_time" "$end_time" "$reference" "$peak_kb" "$((end_ticks - start_ticks))" "$(getconf CLK_TCK)" <<'PY'
+sed -n "$((still_start_line + 1)),${still_end_line}p" "$out" >"$work/still.txt"
+python3 - "$work/route.txt" "$work/still.txt" "$start_time" "$end_time" "$reference" "$peak_kb" "$((end_ticks - start_ticks))" "$(getconf CLK_TCK)" <<'PY'
 import re, statistics, sys
-route, start, end, reference, peak = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), sys.argv[4], sys.argv[5]
-cpu_ms = 1000.0 * int(sys.argv[6]) / int(sys.argv[7])
-lines = [l.split(" ", 1) for l in open(route).read().splitlines() if " " in l]
-stamps = [float(t) for t, text in lines if re.match(r"^FPS: \d+$", text)]
+route, still, start, end, reference, peak = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), sys.argv[5], sys.argv[6]
+cpu_ms = 1000.0 * int(sys.argv[7]) / int(sys.argv[8])
+def read_lines(path):
+    return [l.split(" ", 1) for l in open(path).read().splitlines() if " " in l]
+def frame_stamps(lines):
+    return [float(t) for t, text in lines if re.match(r"^FPS: \d+$", text)]
+lines = read_lines(route)
+stamps = frame_stamps(lines)
 printed = sorted(int(text.split()[1]) for t, text in lines if re.match(r"^FPS: \d+$", text))
 if len(stamps) < 3:
     sys.exit("fewer than 3 frames on the route")
@@ -156,10 +169,19 @@ print(f"cpu:       {game_cpu:.1f} ms of CPU time per frame (all the game's threa
 print(f"reference: {ref['frames']} frames: median {float(ref['median_fps']):.1f} fps ({ref_ms:.2f} ms), "
       f"10th percentile {float(ref['p10_fps']):.1f} fps")
 print(f"ratio:     game median frame time / reference median frame time = {median_ms / ref_ms:.2f}")
+still_stamps = frame_stamps(read_lines(still))
+if len(still_stamps) >= 3:
+    still_ms = statistics.median(sorted(1000.0 * (b - a) for a, b in zip(still_stamps, still_stamps[1:])))
+    print(f"start:     standing still at the start, looking over the sea: {len(still_stamps) - 1} frames, median "
+          f"{1000 / still_ms:.2f} fps ({still_ms:.1f} ms); ratio to the reference {still_ms / ref_ms:.2f}")
+else:
+    print("start:     fewer than 3 frames while standing still at the start")
 
 # The breakdown, when the game was built with KESTROVA_FRAME_PROFILE.
-rows = [text for t, text in lines if text.startswith("PROFILE ")]
-if rows:
+def breakdown(label, lines):
+    rows = [text for t, text in lines if text.startswith("PROFILE ")]
+    if not rows:
+        return
     steps = {}
     for row in rows:
         for kv in row.split("(")[0].split()[1:]:
@@ -167,8 +189,10 @@ if rows:
             steps.setdefault(k, []).append(float(v))
     frame = statistics.median(steps.pop("frame"))
     steps.pop("frames", None)
-    print(f"breakdown (median of {len(rows)} one-second medians; profiled frame {frame:.1f} ms, with a glFinish per step):")
+    print(f"breakdown, {label} (median of {len(rows)} one-second medians; profiled frame {frame:.1f} ms, with a glFinish per step):")
     for k, v in steps.items():
         m = statistics.median(v)
         print(f"  {k:<11} {m:8.2f} ms  {100 * m / frame:5.1f} %")
+breakdown("route", lines)
+breakdown("standing at the start", read_lines(still))
 PY

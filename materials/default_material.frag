@@ -6,14 +6,25 @@
 // fades everything towards the colour of the dusk horizon. "blood" tints the picture red.
 //
 // Written for Mesa's software renderer as much as for GPUs. llvmpipe shades 4 × 4 pixel blocks
-// in SIMD lanes and jumps over a branch that no lane of the block takes: a branch on a uniform
-// (the render type) or on a condition that holds over whole regions of the screen (outside a
-// lamp's cone) skips its work there. So every render type takes its own path (the sky box
-// costs one lookup), and a lamp's highlight and shadow lookup are made only where its cone
-// lights the surface: the search lights' cones cover a small part of the view, and a shadow
-// map is read only there.
+// in SIMD lanes and runs both sides of a branch under a mask: a branch saves nothing unless a
+// loop's trip count shrinks. So each draw's program holds only its render type's path (below),
+// and the lamp loop runs only over the lamps whose cones can reach the draw, which the scene
+// pass lists per draw: most draws get none of the search lights.
 #ifdef GL_ARB_texture_gather
 #extension GL_ARB_texture_gather : enable
+#endif
+
+// The scene pass builds this material once per render type and clipping state, defining
+// SCENE_RENDER_TYPE and SCENE_CLIPPING: the compiler then keeps only that draw's path. Mesa's
+// software renderer runs both sides of a branch on a uniform (under a mask, not as a jump),
+// so one program for every render type would make each pixel pay for all of them. Without
+// the definitions the material still serves every render type from its uniforms.
+#ifdef SCENE_RENDER_TYPE
+#define RENDER_TYPE SCENE_RENDER_TYPE
+#define CLIPPING SCENE_CLIPPING
+#else
+#define RENDER_TYPE renderType
+#define CLIPPING enableClipping
 #endif
 
 #define MAX_SPOT_LIGHTS 16 // lights beyond this many get no uniforms and do not light
@@ -64,6 +75,9 @@ uniform DirLight dirLights[1];
 uniform int numDirLights;
 uniform SpotLight spotLights[MAX_SPOT_LIGHTS];
 uniform int numSpotLights;
+uniform vec3 spotLightsAmbient; // the sum of every spot light's ambient
+uniform int drawSpotLights[MAX_SPOT_LIGHTS]; // indices of the spot lights that may reach this draw
+uniform int drawSpotLightCount;
 uniform sampler2D shadowMap0;
 uniform sampler2D shadowMap1;
 uniform sampler2D shadowMap2;
@@ -225,7 +239,7 @@ LightSum SunLight(vec3 normal, vec3 toEye) {
         vec3 toLight = normalize(-sun.direction);
         float lambert = max(dot(normal, toLight), 0.0);
         sum.diffuse += SUN_DIFFUSE_GAIN * lambert * sun.diffuse * SUN_TINT;
-        if (enableClipping != 1)
+        if (CLIPPING != 1)
             sum.specular += step(1e-6, lambert) * Highlight(normal, toLight, toEye) * sun.specular;
     }
     return sum;
@@ -243,10 +257,13 @@ LightSum Lighting(vec3 normal) {
         sum.specular += sun.specular;
     }
 
+    // Every lamp's ambient reaches every surface; the rest of a lamp's light only the draws
+    // its cone can reach, which the scene pass lists in "drawSpotLights" for each draw.
+    sum.diffuse += spotLightsAmbient;
     vec3 lamp = LAMP_GAIN * LAMP_TINT;
-    int count = min(numSpotLights, MAX_SPOT_LIGHTS);
-    for (int i = 0; i < count; ++i) {
-        sum.diffuse += spotLights[i].ambient;
+    int count = min(min(drawSpotLightCount, numSpotLights), MAX_SPOT_LIGHTS);
+    for (int k = 0; k < count; ++k) {
+        int i = drawSpotLights[k];
         vec3 offset = spotLights[i].position - FragPos;
         float distance = length(offset);
         vec3 toLight = offset / max(distance, 1e-4);
@@ -258,8 +275,7 @@ LightSum Lighting(vec3 normal) {
         float band = max(spotLights[i].cutOff - outer, 1e-4);
         float cone = aimed * smoothstep(0.0, 1.0, clamp((theta - outer) / band, 0.0, 1.0));
         float lambert = max(dot(normal, toLight), 0.0);
-        // Outside the cone or facing away the light adds nothing: skip its highlight and its
-        // shadow lookup (whole blocks of pixels lie outside every search light's cone).
+        // Outside the cone or facing away the light adds nothing.
         if (cone * lambert > 0.0) {
             float strength = cone * Attenuation(spotLights[i].constant, spotLights[i].linear,
                                                 spotLights[i].quadratic, distance);
@@ -267,7 +283,7 @@ LightSum Lighting(vec3 normal) {
             // The water cameras' pictures reach the screen only wobbled and mixed into the sea:
             // there a lamp's pool of light is kept, its highlight and its shadows are not
             // worth their cost.
-            if (enableClipping != 1) {
+            if (CLIPPING != 1) {
                 int map = spotLights[i].shadowMapIndex;
                 ShadowSetup shadow;
                 if (spotLights[i].shadowCasting == 1 && map >= 0 && map < MAX_SHADOW_MAPS &&
@@ -304,7 +320,7 @@ vec3 Fog(vec3 colour) {
 vec4 shadeLit(vec4 texel, LightSum light) {
     // The water cameras gather no highlights (see Lighting), so they need no specular map.
     vec3 specularMap = vec3(0.0);
-    if (enableClipping != 1)
+    if (CLIPPING != 1)
         specularMap = texture(material.specular, TexCoords).rgb;
     return vec4(Fog(Shoulder(texel.rgb * light.diffuse + specularMap * light.specular)), texel.a);
 }
@@ -391,23 +407,23 @@ vec3 Blood(vec3 colour) {
 
 void main() {
     vec4 colour;
-    if (renderType == RENDER_WATER) {
+    if (RENDER_TYPE == RENDER_WATER) {
         // The sea shades itself; its diffuse texture is never looked at.
         WaterSurface water = waterSurface();
         colour = shadeWater(water, Lighting(water.normal));
     } else {
         vec4 texel = texture(material.diffuse, TexCoords);
         // Cut-out foliage and the transparent parts of screen images leave no depth behind.
-        if (texel.a < 0.01 && (renderType == RENDER_LIT || renderType == RENDER_SPRITE))
+        if (texel.a < 0.01 && (RENDER_TYPE == RENDER_LIT || RENDER_TYPE == RENDER_SPRITE))
             discard;
-        if (renderType == RENDER_SPRITE)
+        if (RENDER_TYPE == RENDER_SPRITE)
             colour = texel;
-        else if (renderType == RENDER_SKYBOX)
+        else if (RENDER_TYPE == RENDER_SKYBOX)
             colour = shadeSky(texel); // the sky is its own light: no lamp, no fog
         else
             colour = shadeLit(texel, Lighting(normalize(Normal)));
     }
     // Screen images keep their own colours, and the HUD is not tinted: its messages must stay
     // readable.
-    FragColor = renderType == RENDER_SPRITE ? colour : vec4(Blood(colour.rgb), colour.a);
+    FragColor = RENDER_TYPE == RENDER_SPRITE ? colour : vec4(Blood(colour.rgb), colour.a);
 }

@@ -2,8 +2,20 @@
 // Scene material, vertex stage. Every mesh of the game comes through here: lit models and
 // terrain (renderType 0), screen sprites in pixel space (1), the sea (2) and the sky box (3).
 //
-// Mesa's software renderer evaluates both sides of every branch, so the render types pick
-// their inputs with selects and share one transformation instead of each having its own path.
+// The render types pick their inputs with selects and share one transformation.
+
+// The scene pass builds this material once per render type and clipping state, defining
+// SCENE_RENDER_TYPE and SCENE_CLIPPING: the compiler then keeps only that draw's path. Mesa's
+// software renderer runs both sides of a branch on a uniform (under a mask, not as a jump),
+// so one program for every render type would make each pixel pay for all of them. Without
+// the definitions the material still serves every render type from its uniforms.
+#ifdef SCENE_RENDER_TYPE
+#define RENDER_TYPE SCENE_RENDER_TYPE
+#define CLIPPING SCENE_CLIPPING
+#else
+#define RENDER_TYPE renderType
+#define CLIPPING enableClipping
+#endif
 
 layout (location = 0) in vec3 aPos;
 layout (location = 1) in vec3 aNormal;
@@ -27,8 +39,8 @@ const int RENDER_SPRITE = 1;
 const int RENDER_SKYBOX = 3;
 
 void main() {
-    bool sprite = renderType == RENDER_SPRITE;
-    bool sky = renderType == RENDER_SKYBOX;
+    bool sprite = RENDER_TYPE == RENDER_SPRITE;
+    bool sky = RENDER_TYPE == RENDER_SKYBOX;
     mat3 turn = mat3(model);
     vec3 local = turn * aPos;
     // The sky is infinitely far: the box is drawn around whichever camera renders, with only
@@ -46,7 +58,7 @@ void main() {
     // infinity only the direction decides the side: the mirror camera keeps the sky above the
     // horizon, the refraction camera the part below.
     vec4 clipped = sky ? vec4(local, 0.0) : world;
-    gl_ClipDistance[0] = enableClipping == 1 ? dot(clipped, clippingPlane) : 1.0;
+    gl_ClipDistance[0] = CLIPPING == 1 ? dot(clipped, clippingPlane) : 1.0;
 
     // Sprites are placed in window pixels by the HUD projection.
     vec4 position = sprite ? hudProjection * world : projection * (view * world);

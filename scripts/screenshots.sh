@@ -12,7 +12,7 @@ mkdir -p "$out"
 
 scripts/setup-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)" --target kestrova game_data kestrova_datagen >/dev/null
+cmake --build build -j"$(nproc)" --target kestrova game_data materials kestrova_datagen >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""

@@ -30,7 +30,7 @@ public:
     // Takes ownership and re-sorts the whole list by the operations' current order values.
     void AddOperation(Operation* operation);
     // Begin(), every operation in list order, End().
-    void Run();
+    virtual void Run();
 };
 
 } // namespace Engine

@@ -201,6 +201,22 @@ bool Camera::PointInFrustum(const glm::vec3& point) const {
     return true;
 }
 
+bool Camera::BoxClippedAway(const BoundingBox& box) const {
+    if (!enableClipping)
+        return false;
+    // The corner farthest along the plane's normal is the last one to be cut.
+    const glm::vec3 normal(clippingPlane);
+    glm::vec3 farthest = box.corner;
+    for (int axis = 0; axis < 3; ++axis)
+        if (normal[axis] > 0.0f)
+            farthest[axis] += box.size[axis];
+    return glm::dot(normal, farthest) + clippingPlane.w < 0.0f;
+}
+
+bool Camera::CanSkip(const BoundingBox& box) const {
+    return BoxClippedAway(box) || BoxInFrustum(box) == kOutside;
+}
+
 void CameraRenderOperation::Execute() {
     Camera* camera = static_cast<Camera*>(component);
     FRAME_PROFILE_STEP(camera);

@@ -73,6 +73,11 @@ public:
     void UpdateFrustum();
     int BoxInFrustum(const BoundingBox& box) const;
     bool PointInFrustum(const glm::vec3& point) const;
+    // Whether a clipping camera's shader would cut the whole box away (false without clipping).
+    bool BoxClippedAway(const BoundingBox& box) const;
+    // Whether a box can be skipped by this camera: outside its frustum, or wholly on the cut
+    // side of its clipping plane.
+    bool CanSkip(const BoundingBox& box) const;
 
     // Deletes the render target's GL objects (needs the context).
     void ReleaseTarget();

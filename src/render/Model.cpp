@@ -11,6 +11,7 @@
 #include "render/Camera.h"
 #include "render/DepthPass.h"
 #include "render/MaterialBinding.h"
+#include "render/MeshDrawing.h"
 #include "render/RenderPass.h"
 #include "resources/Mesh.h"
 #include "resources/RenderableResource.h"
@@ -35,24 +36,16 @@ bool HasUsableMaterial(Mesh* mesh, const RenderableResource* resource) {
     return false;
 }
 
-// Primitive restart is turned on only around the draw of a mesh that uses it.
-void DrawMesh(const Mesh* mesh) {
-    const bool restart = mesh->restartIndex != Mesh::kNoRestart;
-    if (restart) {
-        glEnable(GL_PRIMITIVE_RESTART);
-        glPrimitiveRestartIndex(mesh->restartIndex);
-    }
-    glBindVertexArray(mesh->vao);
-    glDrawElements(mesh->drawMode, static_cast<GLsizei>(mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
-    if (restart)
-        glDisable(GL_PRIMITIVE_RESTART);
+// Whether a cullable box can be skipped by the rendering camera while the culling setting is on.
+bool Culled(const Model* model, const BoundingBox& box, const Camera* camera, const GameEngine* engine) {
+    return model->cullable && engine->frustumCulling && camera->CanSkip(box);
 }
 
-// Whether a cullable mesh's world box lies outside the rendering camera's frustum while the
-// culling setting is on.
-bool Culled(const Model* model, int meshIndex, const Camera* camera, const GameEngine* engine) {
-    return model->cullable && engine->frustumCulling &&
-           camera->BoxInFrustum(model->worldBoxes[static_cast<size_t>(meshIndex)]) == Camera::kOutside;
+void DrawVisibleParts(const Model* model, int meshIndex, const Camera* camera, const GameEngine* engine,
+                      RenderPass* lights) {
+    const size_t i = static_cast<size_t>(meshIndex);
+    DrawMeshParts(*model->resource->meshes[i], model->worldBoxes[i], model->blockWorldBoxes[i], *camera,
+                  model->cullable && engine->frustumCulling, lights);
 }
 } // namespace
 
@@ -67,6 +60,7 @@ void Model::Init() {
         const int index = static_cast<int>(i);
         // A placeholder until OnTransformationChanged() below computes the real box.
         worldBoxes.push_back(BoundingBox{glm::vec3(0.0f), glm::vec3(1.0f)});
+        blockWorldBoxes.emplace_back();
         engine->renderPass->AddOperation(new MeshRenderOperation(this, mesh, index));
         if (resource->castsShadows)
             engine->depthPass->AddOperation(new DepthRenderOperation(this, mesh, index));
@@ -80,22 +74,8 @@ void Model::Init() {
 void Model::OnTransformationChanged() {
     const glm::mat4& world = entity->transformation->worldMatrix;
     const size_t count = std::min(worldBoxes.size(), resource->meshes.size());
-    for (size_t i = 0; i < count; ++i) {
-        const glm::vec3& lo = resource->meshes[i]->boundsMin;
-        const glm::vec3& hi = resource->meshes[i]->boundsMax;
-        // The exact axis-aligned box around the transformed local box: per world axis, each
-        // local axis contributes the smaller and the larger of its two scaled extents.
-        glm::vec3 min(world[3]), max(world[3]);
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) {
-                const float a = world[c][r] * lo[c];
-                const float b = world[c][r] * hi[c];
-                min[r] += std::min(a, b);
-                max[r] += std::max(a, b);
-            }
-        }
-        worldBoxes[i] = BoundingBox{min, max - min};
-    }
+    for (size_t i = 0; i < count; ++i)
+        TransformMeshBoxes(*resource->meshes[i], world, worldBoxes[i], blockWorldBoxes[i]);
 }
 
 MeshRenderOperation::MeshRenderOperation(Model* model, Mesh* mesh, int meshIndex)
@@ -108,7 +88,8 @@ void MeshRenderOperation::Execute() {
     RenderPass* scene = engine->renderPass;
 
     // Screen sprites are never culled: their boxes are in pixels, not world units.
-    if (mesh->renderType != kRenderSprite && Culled(model, meshIndex, camera, engine))
+    if (mesh->renderType != kRenderSprite &&
+        Culled(model, model->worldBoxes[static_cast<size_t>(meshIndex)], camera, engine))
         return;
     // The water cameras do not see the HUD.
     if (mesh->renderType == kRenderSprite && !camera->drawHud)
@@ -116,6 +97,7 @@ void MeshRenderOperation::Execute() {
     if (!HasUsableMaterial(mesh, model->resource))
         return;
 
+    scene->UseProgramFor(mesh->renderType);
     glUniformMatrix4fv(scene->modelLocation, 1, GL_FALSE,
                        glm::value_ptr(model->entity->transformation->worldMatrix));
 
@@ -140,9 +122,31 @@ void MeshRenderOperation::Execute() {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     }
-    DrawMesh(mesh);
+    DrawVisibleParts(model, meshIndex, camera, engine, mesh->renderType == kRenderLit ? scene : nullptr);
     if (blend)
         glDisable(GL_BLEND);
+}
+
+SceneDraw::Layer MeshRenderOperation::DrawLayer() const {
+    const Model* model = static_cast<const Model*>(component);
+    if (model->alpha != 1.0f)
+        return kBlendedLayer;
+    switch (mesh->renderType) {
+    case kRenderSprite:
+        return kScreenLayer;
+    case kRenderSkybox:
+        return kSkyLayer;
+    case kRenderWater:
+        return kWaterLayer;
+    default:
+        return kOpaqueLayer;
+    }
+}
+
+float MeshRenderOperation::DistanceFrom(const glm::vec3& eye) const {
+    const Model* model = static_cast<const Model*>(component);
+    const BoundingBox& box = model->worldBoxes[static_cast<size_t>(meshIndex)];
+    return glm::length(eye - glm::clamp(eye, box.corner, box.corner + box.size));
 }
 
 DepthRenderOperation::DepthRenderOperation(Model* model, Mesh* mesh, int meshIndex)
@@ -156,12 +160,13 @@ void DepthRenderOperation::Execute() {
     GameEngine* engine = model->entity->engine;
     // The active camera is the light's shadow camera. Sprite resources register no depth
     // draws at all, so no render type needs an exception here.
-    if (Culled(model, meshIndex, engine->activeCamera, engine))
+    const Camera* camera = engine->activeCamera;
+    if (Culled(model, model->worldBoxes[static_cast<size_t>(meshIndex)], camera, engine))
         return;
     if (!HasUsableMaterial(mesh, model->resource))
         return;
     engine->depthPass->SetModelMatrix(model->entity->transformation->worldMatrix);
-    DrawMesh(mesh);
+    DrawVisibleParts(model, meshIndex, camera, engine, nullptr);
 }
 
 } // namespace Engine

@@ -1,13 +1,15 @@
 #pragma once
 // Model: puts a renderable resource (imported model, terrain, sprite) into the scene at its
 // entity's transformation. Init() registers one draw per mesh with the scene pass and, when
-// the resource casts shadows, one with the depth pass. Keeps one world box per mesh for culling.
+// the resource casts shadows, one with the depth pass. Keeps one world box per mesh, and one
+// per block of a grid mesh (the terrain), for culling.
 
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Operation.h"
 #include "render/BoundingBox.h"
+#include "render/SceneDraw.h"
 
 namespace Engine {
 
@@ -19,6 +21,7 @@ public:
     bool isSkybox;                     // every mesh of the resource is drawn as sky box
     RenderableResource* resource;      // what is drawn; never null (not owned, shared)
     std::vector<BoundingBox> worldBoxes; // one per mesh, world space; empty until Init()
+    std::vector<std::vector<BoundingBox>> blockWorldBoxes; // per mesh, one per block of a grid mesh
     bool cullable;                     // meshes are tested against the rendering camera's frustum
     float alpha = 1.0f;                // not 1: additive blending and no shadow
 
@@ -28,13 +31,15 @@ public:
     void Init() override;
 };
 
-class MeshRenderOperation : public Operation {
+class MeshRenderOperation : public Operation, public SceneDraw {
 public:
     Mesh* mesh;    // (not owned)
     int meshIndex; // index into the resource's meshes and the model's worldBoxes
 
     MeshRenderOperation(Model* model, Mesh* mesh, int meshIndex);
     void Execute() override;
+    Layer DrawLayer() const override;
+    float DistanceFrom(const glm::vec3& eye) const override;
 };
 
 class DepthRenderOperation : public Operation {

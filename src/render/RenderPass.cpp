@@ -1,18 +1,23 @@
 #include "render/RenderPass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <tuple>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/Entity.h"
 #include "engine/GameEngine.h"
+#include "engine/Operation.h"
 #include "engine/Transformation.h"
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"
+#include "render/SceneDraw.h"
 #include "render/ShaderProgram.h"
 #include "render/SpotLight.h"
+#include "resources/Mesh.h"
 
 namespace Engine {
 
@@ -23,6 +28,9 @@ constexpr GLint kReflectionUnit = 12;
 constexpr GLint kRefractionUnit = 13;
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 constexpr float kShininess = 64.0f;
+constexpr int kMaxDrawLights = 16; // the material's MAX_SPOT_LIGHTS
+
+int BuildIndex(int renderType, bool clipping) { return renderType * 2 + (clipping ? 1 : 0); }
 
 LightUniforms LookUpLight(GLuint program, const std::string& array, int index) {
     const std::string prefix = array + "[" + std::to_string(index);
@@ -54,14 +62,7 @@ void UploadColoursAndAttenuation(const LightUniforms& u, const BaseLight& light)
 }
 } // namespace
 
-RenderPass::RenderPass(GameEngine* engine) : Pass(engine) {}
-
-RenderPass::~RenderPass() { delete program; }
-
-void RenderPass::Init() {
-    program = new ShaderProgram("materials/default_material.vert", "materials/default_material.frag");
-    program->Load();
-    const GLuint id = program->programId;
+void SceneUniforms::LookUp(GLuint id) {
     auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
     viewLocation = at("view");
     projectionLocation = at("projection");
@@ -84,11 +85,55 @@ void RenderPass::Init() {
     clippingPlaneLocation = at("clippingPlane");
     enableClippingLocation = at("enableClipping");
     bloodLocation = at("blood");
+    numSpotLightsLocation = at("numSpotLights");
+    numDirLightsLocation = at("numDirLights");
+    spotLightsAmbientLocation = at("spotLightsAmbient");
+    drawSpotLightsLocation = at("drawSpotLights");
+    drawSpotLightCountLocation = at("drawSpotLightCount");
+}
+
+bool SpotCone::MayReach(const BoundingBox& box) const {
+    if (!aimed)
+        return false;
+    if (wide)
+        return true;
+    const glm::vec3 centre = box.corner + 0.5f * box.size;
+    const float radius = 0.5f * glm::length(box.size);
+    const glm::vec3 v = centre - apex;
+    const float along = glm::dot(v, axis);
+    if (along < -radius)
+        return false; // wholly behind the light
+    const float across = std::sqrt(std::max(glm::dot(v, v) - along * along, 0.0f));
+    // Distance from the sphere's centre to the cone's surface, positive outside the cone.
+    return cosOuter * across - sinOuter * along <= radius;
+}
+
+RenderPass::RenderPass(GameEngine* engine) : Pass(engine) {}
+
+RenderPass::~RenderPass() {
+    for (Build& build : builds)
+        delete build.program;
+}
+
+void RenderPass::Init() {
+    builds.resize(static_cast<size_t>(BuildIndex(kRenderTypes - 1, true) + 1));
+    for (int type = 0; type < kRenderTypes; ++type) {
+        for (bool clipping : {false, true}) {
+            Build& build = builds[static_cast<size_t>(BuildIndex(type, clipping))];
+            build.program = new ShaderProgram("materials/default_material.vert", "materials/default_material.frag",
+                                              "#define SCENE_RENDER_TYPE " + std::to_string(type) +
+                                                  "\n#define SCENE_CLIPPING " + (clipping ? "1" : "0"));
+            build.program->Load();
+            build.uniforms.LookUp(build.program->programId);
+        }
+    }
+    program = builds[static_cast<size_t>(BuildIndex(kRenderLit, false))].program;
+    UseBuild(BuildIndex(kRenderLit, false));
 }
 
 void RenderPass::Release() {
-    if (program)
-        program->Release();
+    for (Build& build : builds)
+        build.program->Release();
 }
 
 void RenderPass::AddSpotLight(SpotLight* light) {
@@ -108,27 +153,106 @@ void RenderPass::SetBlood(float value) {
     blood = value;
 }
 
-void RenderPass::UploadLights() {
-    const GLuint id = program->programId;
-    spotLightUniforms.clear();
+void RenderPass::UseBuild(int index) {
+    if (index == boundBuild)
+        return;
+    Build& build = builds[static_cast<size_t>(index)];
+    glUseProgram(build.program->programId);
+    static_cast<SceneUniforms&>(*this) = build.uniforms;
+    boundBuild = index;
+}
+
+void RenderPass::UseProgramFor(int renderType) {
+    const int type = renderType >= 0 && renderType < kRenderTypes ? renderType : kRenderLit;
+    UseBuild(BuildIndex(type, engine->activeCamera->enableClipping));
+}
+
+void RenderPass::UploadLights(Build& build) {
+    const GLuint id = build.program->programId;
+    SceneUniforms& u = build.uniforms;
+    u.spotLightUniforms.clear();
     int shadowIndex = 0;
+    glm::vec3 ambient(0.0f);
     for (size_t i = 0; i < spotLights.size(); ++i) {
         const SpotLight& light = *spotLights[i];
-        LightUniforms u = LookUpLight(id, "spotLights", static_cast<int>(i));
-        UploadColoursAndAttenuation(u, light);
-        glUniform1f(u.cutOff, std::cos(light.cutOff * kDegreesToRadians));
-        glUniform1f(u.outerCutOff, std::cos(light.outerCutOff * kDegreesToRadians));
-        glUniform1i(u.shadowCasting, light.shadowCasting ? 1 : 0);
+        LightUniforms l = LookUpLight(id, "spotLights", static_cast<int>(i));
+        UploadColoursAndAttenuation(l, light);
+        glUniform1f(l.cutOff, std::cos(light.cutOff * kDegreesToRadians));
+        glUniform1f(l.outerCutOff, std::cos(light.outerCutOff * kDegreesToRadians));
+        glUniform1i(l.shadowCasting, light.shadowCasting ? 1 : 0);
         if (light.shadowCasting)
-            glUniform1i(u.shadowMapIndex, shadowIndex++);
-        spotLightUniforms.push_back(u);
+            glUniform1i(l.shadowMapIndex, shadowIndex++);
+        u.spotLightUniforms.push_back(l);
+        ambient += light.ambient;
     }
-    glUniform1i(glGetUniformLocation(id, "numSpotLights"), static_cast<GLint>(spotLights.size()));
+    glUniform1i(u.numSpotLightsLocation, static_cast<GLint>(spotLights.size()));
+    glUniform3fv(u.spotLightsAmbientLocation, 1, glm::value_ptr(ambient));
     if (directionalLight) {
-        dirLightUniforms = LookUpLight(id, "dirLights", 0);
-        UploadColoursAndAttenuation(dirLightUniforms, *directionalLight);
+        u.dirLightUniforms = LookUpLight(id, "dirLights", 0);
+        UploadColoursAndAttenuation(u.dirLightUniforms, *directionalLight);
     }
-    glUniform1i(glGetUniformLocation(id, "numDirLights"), directionalLight ? 1 : 0);
+    glUniform1i(u.numDirLightsLocation, directionalLight ? 1 : 0);
+}
+
+void RenderPass::UploadMaterial(Build& build) {
+    const SceneUniforms& u = build.uniforms;
+    glUniform1f(u.bloodLocation, blood);
+    glUniform1i(u.materialDiffuseLocation, 0);
+    glUniform1i(u.materialSpecularLocation, 0);
+    glUniform1f(u.materialShininessLocation, kShininess);
+}
+
+void RenderPass::UploadView(Build& build, const Camera& camera) {
+    const SceneUniforms& u = build.uniforms;
+    glUniform1i(u.enableClippingLocation, camera.enableClipping ? 1 : 0);
+    glUniform4fv(u.clippingPlaneLocation, 1, glm::value_ptr(camera.clippingPlane));
+    glUniformMatrix4fv(u.projectionLocation, 1, GL_FALSE, glm::value_ptr(camera.projection));
+    glUniformMatrix4fv(u.hudProjectionLocation, 1, GL_FALSE, glm::value_ptr(camera.hudProjection));
+    glUniformMatrix4fv(u.viewLocation, 1, GL_FALSE, glm::value_ptr(camera.view));
+    const glm::vec3 eye = camera.EyePosition();
+    glUniform3fv(u.viewPosLocation, 1, glm::value_ptr(eye));
+
+    // Positions, aims and light-space matrices move with their entities: every run.
+    GLint unit = 0;
+    for (size_t j = 0; j < spotLights.size() && j < u.spotLightUniforms.size(); ++j) {
+        const SpotLight& light = *spotLights[j];
+        const LightUniforms& l = u.spotLightUniforms[j];
+        glUniform3fv(l.position, 1, glm::value_ptr(spotCones[j].apex));
+        const glm::vec3 direction = light.shadowCamera->target - spotCones[j].apex;
+        glUniform3fv(l.direction, 1, glm::value_ptr(direction));
+        if (light.shadowCasting && unit < kShadowMapSamplers) {
+            const glm::mat4 lightSpace = light.shadowCamera->projection * light.shadowCamera->view;
+            glUniformMatrix4fv(l.spaceMatrix, 1, GL_FALSE, glm::value_ptr(lightSpace));
+            glUniform1i(u.shadowMapLocations[unit], unit);
+            ++unit;
+        }
+    }
+    if (reflectionTexture != kNoTexture)
+        glUniform1i(u.reflectSamplerLocation, kReflectionUnit);
+    if (refractionTexture != kNoTexture)
+        glUniform1i(u.refractSamplerLocation, kRefractionUnit);
+    if (directionalLight) {
+        const glm::vec3 direction = directionalLight->Direction();
+        glUniform3fv(u.lightTanSpaceLocation, 1, glm::value_ptr(direction));
+        glUniform3fv(u.dirLightUniforms.direction, 1, glm::value_ptr(direction));
+    }
+}
+
+void RenderPass::UpdateSpotCones() {
+    spotCones.assign(spotLights.size(), SpotCone{});
+    for (size_t j = 0; j < spotLights.size(); ++j) {
+        const SpotLight& light = *spotLights[j];
+        SpotCone& cone = spotCones[j];
+        cone.apex = light.Position();
+        const glm::vec3 direction = light.shadowCamera->target - cone.apex;
+        cone.aimed = glm::dot(direction, direction) > 1e-12f;
+        if (cone.aimed)
+            cone.axis = glm::normalize(direction);
+        const float outer = light.outerCutOff * kDegreesToRadians;
+        cone.wide = outer >= 0.5f * 3.14159265358979f;
+        cone.cosOuter = std::cos(outer);
+        cone.sinOuter = std::sin(outer);
+    }
 }
 
 void RenderPass::Begin() {
@@ -136,69 +260,100 @@ void RenderPass::Begin() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera->enableClipping)
         glEnable(GL_CLIP_DISTANCE0);
-    glUseProgram(program->programId);
 
-    if (lightsDirty) {
-        UploadLights();
-        lightsDirty = false;
+    // Every build holds its own uniform values: each gets this run's.
+    UpdateSpotCones();
+    for (int index = 0; index < static_cast<int>(builds.size()); ++index) {
+        Build& build = builds[static_cast<size_t>(index)];
+        boundBuild = -1;
+        UseBuild(index);
+        if (lightsDirty)
+            UploadLights(build);
+        if (materialDirty)
+            UploadMaterial(build);
+        UploadView(build, *camera);
+        // Draws that choose no lights of their own get them all.
+        build.drawLightsKnown = false;
+        SelectAllLights();
     }
-    if (materialDirty) {
-        glUniform1f(bloodLocation, blood);
-        glUniform1i(materialDiffuseLocation, 0);
-        glUniform1i(materialSpecularLocation, 0);
-        glUniform1f(materialShininessLocation, kShininess);
-        materialDirty = false;
-    }
+    lightsDirty = false;
+    materialDirty = false;
 
-    glUniform1i(enableClippingLocation, camera->enableClipping ? 1 : 0);
-    glUniform4fv(clippingPlaneLocation, 1, glm::value_ptr(camera->clippingPlane));
-    glUniformMatrix4fv(projectionLocation, 1, GL_FALSE, glm::value_ptr(camera->projection));
-    glUniformMatrix4fv(hudProjectionLocation, 1, GL_FALSE, glm::value_ptr(camera->hudProjection));
-
-    // Positions, aims and light-space matrices move with their entities: every run.
+    // Texture units are context state, shared by every build.
     GLint unit = 0;
-    for (size_t j = 0; j < spotLights.size() && j < spotLightUniforms.size(); ++j) {
-        SpotLight& light = *spotLights[j];
-        const LightUniforms& u = spotLightUniforms[j];
-        const glm::vec3 position = light.Position();
-        const glm::vec3 direction = light.shadowCamera->target - position;
-        glUniform3fv(u.position, 1, glm::value_ptr(position));
-        glUniform3fv(u.direction, 1, glm::value_ptr(direction));
-        if (light.shadowCasting) {
-            const glm::mat4 lightSpace = light.shadowCamera->projection * light.shadowCamera->view;
-            glUniformMatrix4fv(u.spaceMatrix, 1, GL_FALSE, glm::value_ptr(lightSpace));
-            glUniform1i(shadowMapLocations[unit], unit);
-            glActiveTexture(GL_TEXTURE0 + unit);
-            glBindTexture(GL_TEXTURE_2D, light.shadowCamera->GetTextureId());
+    for (const SpotLight* light : spotLights) {
+        if (light->shadowCasting && unit < kShadowMapSamplers) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+            glBindTexture(GL_TEXTURE_2D, light->shadowCamera->GetTextureId());
             ++unit;
         }
     }
     firstFreeUnit = unit;
-
     if (reflectionTexture != kNoTexture) {
-        glUniform1i(reflectSamplerLocation, kReflectionUnit);
         glActiveTexture(GL_TEXTURE0 + kReflectionUnit);
         glBindTexture(GL_TEXTURE_2D, reflectionTexture);
     }
     if (refractionTexture != kNoTexture) {
-        glUniform1i(refractSamplerLocation, kRefractionUnit);
         glActiveTexture(GL_TEXTURE0 + kRefractionUnit);
         glBindTexture(GL_TEXTURE_2D, refractionTexture);
     }
-    if (directionalLight) {
-        const glm::vec3 direction = directionalLight->Direction();
-        glUniform3fv(lightTanSpaceLocation, 1, glm::value_ptr(direction));
-        glUniform3fv(dirLightUniforms.direction, 1, glm::value_ptr(direction));
-    }
-    glUniformMatrix4fv(viewLocation, 1, GL_FALSE, glm::value_ptr(camera->view));
-    const glm::vec3 eye = camera->EyePosition();
-    glUniform3fv(viewPosLocation, 1, glm::value_ptr(eye));
     glActiveTexture(GL_TEXTURE0);
+    UseProgramFor(kRenderLit);
+}
+
+void RenderPass::Run() {
+    Begin();
+    // Draw order for this camera: by layer, the opaque layer nearest first, ties and the other
+    // layers in registration order. Reused from run to run (one thread draws).
+    static std::vector<std::tuple<int, float, size_t>> order;
+    order.clear();
+    const glm::vec3 eye = engine->activeCamera->EyePosition();
+    for (size_t i = 0; i < operations.size(); ++i) {
+        const auto* draw = dynamic_cast<const SceneDraw*>(operations[i]);
+        const SceneDraw::Layer layer = draw ? draw->DrawLayer() : SceneDraw::kOpaqueLayer;
+        const float distance = draw && layer == SceneDraw::kOpaqueLayer ? draw->DistanceFrom(eye) : 0.0f;
+        order.emplace_back(static_cast<int>(layer), distance, i);
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& entry : order)
+        operations[std::get<2>(entry)]->Execute();
+    End();
+}
+
+void RenderPass::UploadDrawLights(const std::vector<GLint>& lights) {
+    Build& build = builds[static_cast<size_t>(boundBuild)];
+    if (build.drawLightsKnown && build.drawLights == lights)
+        return;
+    if (!lights.empty())
+        glUniform1iv(drawSpotLightsLocation, static_cast<GLsizei>(lights.size()), lights.data());
+    glUniform1i(drawSpotLightCountLocation, static_cast<GLint>(lights.size()));
+    build.drawLights = lights;
+    build.drawLightsKnown = true;
+}
+
+void RenderPass::SelectLightsFor(const BoundingBox& box) {
+    static std::vector<GLint> lights;
+    lights.clear();
+    // The material has room for the first kMaxDrawLights lights; later ones never light.
+    for (size_t i = 0; i < spotCones.size() && i < kMaxDrawLights; ++i)
+        if (spotCones[i].MayReach(box))
+            lights.push_back(static_cast<GLint>(i));
+    UploadDrawLights(lights);
+}
+
+void RenderPass::SelectAllLights() {
+    static std::vector<GLint> lights;
+    lights.clear();
+    for (size_t i = 0; i < spotCones.size() && i < kMaxDrawLights; ++i)
+        lights.push_back(static_cast<GLint>(i));
+    UploadDrawLights(lights);
 }
 
 void RenderPass::End() {
     if (engine->activeCamera->enableClipping)
         glDisable(GL_CLIP_DISTANCE0);
+    // Leave the lit build bound, with its locations, for whoever looks next.
+    UseBuild(BuildIndex(kRenderLit, false));
 }
 
 } // namespace Engine

@@ -2,15 +2,23 @@
 // RenderPass: the scene pass. Owns the scene material, knows the lights and the water's
 // reflection and refraction textures, and holds every mesh and water draw. Run by each camera
 // whose drawPass it is (the main camera and the two water cameras).
+//
+// The material is built once per render type and clipping state (Mesa's software renderer
+// runs every path of a program for every pixel); each draw binds its build with
+// UseProgramFor(). Each run orders its draws for the depth test: screen images first, then
+// opaque meshes nearest first, the sea, the sky, and blended meshes last.
 
 #include <GL/glew.h>
+#include <glm/glm.hpp>
 
 #include <vector>
 
 #include "engine/Pass.h"
+#include "render/BoundingBox.h"
 
 namespace Engine {
 
+class Camera;
 class DirectionalLight;
 class ShaderProgram;
 class SpotLight;
@@ -22,24 +30,58 @@ struct LightUniforms {
           shadowMapIndex = -1, spaceMatrix = -1;
 };
 
-class RenderPass : public Pass {
-public:
+// Uniform locations of one build of the scene material.
+struct SceneUniforms {
     static constexpr int kShadowMapSamplers = 7; // "shadowMap0" … "shadowMap6", units 0 … 6
-    static constexpr GLuint kNoTexture = 0xFFFFFFFFu;
 
     std::vector<LightUniforms> spotLightUniforms; // one per spot light, rebuilt on each upload
-    std::vector<SpotLight*> spotLights;           // registration order (not owned)
-    DirectionalLight* directionalLight = nullptr; // (not owned)
     LightUniforms dirLightUniforms;
-    ShaderProgram* program = nullptr; // the scene material (owned)
-
     GLint viewLocation = -1, projectionLocation = -1, hudProjectionLocation = -1, modelLocation = -1,
           renderTypeLocation = -1, normalSamplerLocation = -1, displaceSamplerLocation = -1,
           reflectSamplerLocation = -1, refractSamplerLocation = -1, lightTanSpaceLocation = -1,
           waveOffsetLocation = -1, texOffsetLocation = -1, materialDiffuseLocation = -1,
           materialSpecularLocation = -1, materialShininessLocation = -1, viewPosLocation = -1,
-          clippingPlaneLocation = -1, enableClippingLocation = -1, bloodLocation = -1;
+          clippingPlaneLocation = -1, enableClippingLocation = -1, bloodLocation = -1,
+          numSpotLightsLocation = -1, numDirLightsLocation = -1, spotLightsAmbientLocation = -1,
+          drawSpotLightsLocation = -1, drawSpotLightCountLocation = -1;
     GLint shadowMapLocations[kShadowMapSamplers] = {-1, -1, -1, -1, -1, -1, -1};
+
+    // Looks up every location in a linked program (the lights' by UploadLights()).
+    void LookUp(GLuint program);
+};
+
+// Where a spot light's cone reaches in this run of the pass, for choosing a draw's lights.
+struct SpotCone {
+    glm::vec3 apex{0.0f};
+    glm::vec3 axis{0.0f, -1.0f, 0.0f}; // unit, from the light along its aim
+    float cosOuter = 1.0f;             // cosine and sine of the outer half-angle
+    float sinOuter = 0.0f;
+    bool aimed = false;                // a light aimed at its own position lights nothing
+    bool wide = false;                 // a half-angle of 90° or more: no box is left out
+
+    // Whether the cone can reach any point of the box (conservatively: of its bounding sphere).
+    bool MayReach(const BoundingBox& box) const;
+};
+
+// The inherited locations are those of the build bound last (after a run: `program`).
+class RenderPass : public Pass, public SceneUniforms {
+public:
+    static constexpr GLuint kNoTexture = 0xFFFFFFFFu;
+    static constexpr int kRenderTypes = 4; // lit, sprite, water, sky box (see Mesh.h)
+
+    // One build per render type and clipping state: index renderType × 2 + clipping.
+    struct Build {
+        ShaderProgram* program = nullptr; // (owned)
+        SceneUniforms uniforms;
+        std::vector<GLint> drawLights;    // the "drawSpotLights" it holds
+        bool drawLightsKnown = false;
+    };
+
+    std::vector<SpotLight*> spotLights;           // registration order (not owned)
+    DirectionalLight* directionalLight = nullptr; // (not owned)
+    std::vector<Build> builds;
+    ShaderProgram* program = nullptr; // the build for lit meshes without clipping (in `builds`)
+    int boundBuild = -1;              // index into `builds`; -1 before the first run
 
     bool lightsDirty = false;  // light constants must be uploaded at the next Begin()
     bool materialDirty = true; // "blood" and the material defaults must be uploaded
@@ -47,6 +89,7 @@ public:
     GLuint reflectionTexture = kNoTexture;
     GLuint refractionTexture = kNoTexture;
     float blood = 0.0f; // 0 … 0.75, the red tint of being watched
+    std::vector<SpotCone> spotCones; // one per spot light, set by each Begin()
 
     explicit RenderPass(GameEngine* engine);
     ~RenderPass() override;
@@ -55,13 +98,28 @@ public:
     void End() override;
     void Init() override;
     void Release() override;
+    // Begin(), the operations in this camera's draw order (see above), End().
+    void Run() override;
 
     void AddSpotLight(SpotLight* light);
     void SetDirectionalLight(DirectionalLight* light);
     void SetBlood(float value);
 
+    // Binds the build for a draw of `renderType` by the active camera, and its locations.
+    void UseProgramFor(int renderType);
+    // Before a draw: lets the shader light it only with the spot lights whose cones may reach
+    // `box` (world space). Lights left out would add nothing there but their ambient.
+    void SelectLightsFor(const BoundingBox& box);
+    // Before a draw without a box: every spot light.
+    void SelectAllLights();
+
 private:
-    void UploadLights();
+    void UseBuild(int index);
+    void UploadLights(Build& build);
+    void UploadMaterial(Build& build);
+    void UploadView(Build& build, const Camera& camera);
+    void UpdateSpotCones();
+    void UploadDrawLights(const std::vector<GLint>& lights);
 };
 
 } // namespace Engine

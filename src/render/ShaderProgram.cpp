@@ -46,8 +46,21 @@ void Compile(GLuint shader, const std::string& path, const std::string& text) {
 }
 } // namespace
 
-ShaderProgram::ShaderProgram(std::string vertexPath, std::string fragmentPath)
-    : vertexPath(std::move(vertexPath)), fragmentPath(std::move(fragmentPath)) {}
+ShaderProgram::ShaderProgram(std::string vertexPath, std::string fragmentPath, std::string definitions)
+    : vertexPath(std::move(vertexPath)), fragmentPath(std::move(fragmentPath)), definitions(std::move(definitions)) {}
+
+std::string ShaderProgram::WithDefinitions(const std::string& text, const std::string& definitions) {
+    if (definitions.empty())
+        return text;
+    // GLSL wants "#version" before anything but comments and blank lines.
+    const size_t version = text.find("#version");
+    if (version == std::string::npos)
+        return definitions + "\n" + text;
+    const size_t lineEnd = text.find('\n', version);
+    if (lineEnd == std::string::npos)
+        return text + "\n" + definitions;
+    return text.substr(0, lineEnd + 1) + definitions + "\n" + text.substr(lineEnd + 1);
+}
 
 bool ShaderProgram::ReadSource(const std::string& path, std::string& text) {
     std::ifstream file(path);
@@ -72,8 +85,8 @@ void ShaderProgram::Load() {
     if (!ReadSource(fragmentPath, fragmentText))
         MissingSource(fragmentPath);
 
-    Compile(vertexShader, vertexPath, vertexText);
-    Compile(fragmentShader, fragmentPath, fragmentText);
+    Compile(vertexShader, vertexPath, WithDefinitions(vertexText, definitions));
+    Compile(fragmentShader, fragmentPath, WithDefinitions(fragmentText, definitions));
 
     std::printf("Linking program\n");
     GLuint program = glCreateProgram();

@@ -13,8 +13,11 @@ public:
     GLuint programId = 0; // 0 until Load(); the linked program afterwards (even if linking failed)
     std::string vertexPath;
     std::string fragmentPath;
+    // Lines such as "#define NAME 1" put right after the "#version" line of both sources: one
+    // pair of files then builds several specialised programs.
+    std::string definitions;
 
-    ShaderProgram(std::string vertexPath, std::string fragmentPath);
+    ShaderProgram(std::string vertexPath, std::string fragmentPath, std::string definitions = "");
 
     // Reads, compiles and links, printing the compile and link logs. A missing source file is
     // fatal; a compile or link error is not: the pass then simply draws nothing.
@@ -25,6 +28,8 @@ public:
     // A source file as handed to GL: every line preceded by a newline, no trailing one.
     // Returns false if the file cannot be opened.
     static bool ReadSource(const std::string& path, std::string& text);
+    // `text` with `definitions` inserted after its "#version" line (or at its start without one).
+    static std::string WithDefinitions(const std::string& text, const std::string& definitions);
 };
 
 } // namespace Engine

@@ -8,6 +8,7 @@
 #include "engine/Transformation.h"
 #include "render/Camera.h"
 #include "render/MaterialBinding.h"
+#include "render/MeshDrawing.h"
 #include "render/RenderPass.h"
 #include "resources/HeightMapResource.h"
 #include "resources/Mesh.h"
@@ -47,13 +48,9 @@ void WaterRenderOperation::Execute() {
         return;
     RenderPass* scene = engine->renderPass;
 
-    glUniformMatrix4fv(scene->modelLocation, 1, GL_FALSE,
-                       glm::value_ptr(water->entity->transformation->worldMatrix));
-    const bool restart = mesh->restartIndex != Mesh::kNoRestart;
-    if (restart) {
-        glEnable(GL_PRIMITIVE_RESTART);
-        glPrimitiveRestartIndex(mesh->restartIndex);
-    }
+    scene->UseProgramFor(kRenderWater);
+    const glm::mat4& world = water->entity->transformation->worldMatrix;
+    glUniformMatrix4fv(scene->modelLocation, 1, GL_FALSE, glm::value_ptr(world));
     glUniform1i(scene->renderTypeLocation, kRenderWater);
 
     glActiveTexture(GL_TEXTURE0 + Water::kNormalMapUnit);
@@ -68,11 +65,11 @@ void WaterRenderOperation::Execute() {
     glUniform1f(scene->waveOffsetLocation, static_cast<float>(water->waveTime / Water::kWaveOffsetDivisor));
     glUniform1f(scene->texOffsetLocation, 0.0f);
 
-    glBindVertexArray(mesh->vao);
-    glDrawElements(mesh->drawMode, static_cast<GLsizei>(mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+    // The sea is cut into blocks like the terrain: the camera draws only those it sees, each
+    // lit by the lamps that can reach it.
+    TransformMeshBoxes(*mesh, world, meshBox, blockBoxes);
+    DrawMeshParts(*mesh, meshBox, blockBoxes, *engine->activeCamera, engine->frustumCulling, scene);
     glBindVertexArray(0);
-    if (restart)
-        glDisable(GL_PRIMITIVE_RESTART);
 }
 
 } // namespace Engine

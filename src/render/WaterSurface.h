@@ -3,8 +3,12 @@
 // drawn by the main camera only (render type 2) with a normal map, a du/dv distortion map
 // and the reflection and refraction textures of the two water cameras.
 
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Operation.h"
+#include "render/BoundingBox.h"
+#include "render/SceneDraw.h"
 
 namespace Engine {
 
@@ -23,12 +27,16 @@ public:
     void Init() override;
 };
 
-class WaterRenderOperation : public Operation {
+class WaterRenderOperation : public Operation, public SceneDraw {
 public:
     Mesh* mesh; // (not owned)
+    BoundingBox meshBox;                 // world space, refreshed at each draw
+    std::vector<BoundingBox> blockBoxes; // one per block of the sea mesh
 
     WaterRenderOperation(WaterSurface* water, Mesh* mesh);
     void Execute() override;
+    Layer DrawLayer() const override { return kWaterLayer; }
+    float DistanceFrom(const glm::vec3&) const override { return 0.0f; }
 };
 
 } // namespace Engine

@@ -55,6 +55,7 @@ void HeightMapResource::Load() {
     mesh->vertices = std::move(grid.vertices);
     mesh->indices = std::move(grid.indices);
     mesh->restartIndex = grid.restartIndex;
+    mesh->blocks = std::move(grid.blocks);
 
     splatTexture = ChooseSplatTexture();
     splatTexture->EnsureLoaded();

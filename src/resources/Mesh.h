@@ -23,6 +23,16 @@ struct Vertex {
 };
 static_assert(sizeof(Vertex) == 56, "the GPU layout assumes 14 tightly packed floats");
 
+// A rectangle of a grid mesh's quads with bounds of its own: one range of the mesh's element
+// buffer per strip row, all drawn by one multi-draw. Cameras skip the blocks they cannot see
+// while every block still uses the mesh's one vertex buffer, so no seam can open between them.
+struct MeshBlock {
+    std::vector<GLsizei> counts;       // indices in each range
+    std::vector<const void*> offsets;  // byte offset of each range in the element buffer
+    glm::vec3 boundsMin{0.0f};         // object space
+    glm::vec3 boundsMax{0.0f};
+};
+
 // Values of `renderType`, handed to the scene material.
 enum RenderType : int { kRenderLit = 0, kRenderSprite = 1, kRenderWater = 2, kRenderSkybox = 3 };
 
@@ -40,6 +50,7 @@ struct Mesh {
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
+    std::vector<MeshBlock> blocks; // a grid mesh's blocks, covering all of `indices`; else empty
     std::vector<TextureRenderable*> diffuseTexture;  // drawing needs exactly one (not owned)
     std::vector<TextureRenderable*> specularTexture; // none or one (not owned)
     std::vector<TextureRenderable*> normalTexture;   // imported, not drawn (not owned)

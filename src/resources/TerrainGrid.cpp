@@ -1,5 +1,6 @@
 #include "resources/TerrainGrid.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <utility>
@@ -126,6 +127,33 @@ void TerrainGrid::Build(const uint8_t* pixels, int width, int height, int bytesP
             indices.push_back(top + c);
         }
         indices.push_back(restartIndex);
+    }
+    BuildBlocks(W, H);
+}
+
+void TerrainGrid::BuildBlocks(int W, int H) {
+    const size_t rowIndices = 2 * static_cast<size_t>(W) + 1; // a strip row and its restart
+    blocks.clear();
+    for (int row0 = 0; row0 <= H - 2; row0 += kBlockQuads) {
+        const int row1 = std::min(row0 + kBlockQuads, H - 1); // last vertex row of the block
+        for (int col0 = 0; col0 <= W - 2; col0 += kBlockQuads) {
+            const int col1 = std::min(col0 + kBlockQuads, W - 1);
+            MeshBlock block;
+            block.boundsMin = block.boundsMax = vertices[static_cast<size_t>(row0) * W + col0].position;
+            for (int i = row0; i <= row1; ++i) {
+                for (int j = col0; j <= col1; ++j) {
+                    const glm::vec3& p = vertices[static_cast<size_t>(i) * W + j].position;
+                    block.boundsMin = glm::min(block.boundsMin, p);
+                    block.boundsMax = glm::max(block.boundsMax, p);
+                }
+            }
+            for (int r = row0; r < row1; ++r) {
+                const size_t first = static_cast<size_t>(r) * rowIndices + 2 * static_cast<size_t>(col0);
+                block.counts.push_back(static_cast<GLsizei>(2 * (col1 - col0 + 1)));
+                block.offsets.push_back(reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+            }
+            blocks.push_back(std::move(block));
+        }
     }
 }
 

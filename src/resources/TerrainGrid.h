@@ -1,6 +1,7 @@
 #pragma once
 // TerrainGrid: the CPU half of a terrain mesh: one vertex per height-map sample with smooth
-// normals, and a single triangle strip with a restart index between rows. No GL: the height-map
+// normals, and a single triangle strip with a restart index between rows, cut into blocks for
+// culling. No GL: the height-map
 // resource builds it in Load() and moves the lists into its mesh; benchmarks and tests call it
 // directly.
 
@@ -18,11 +19,22 @@ public:
     std::vector<Vertex> vertices;  // row i (along z) outer, column j (along x) inner: index i × W + j
     std::vector<uint32_t> indices; // strip rows, each followed by restartIndex
     uint32_t restartIndex = 0;     // W × H, one past the last vertex
+    std::vector<MeshBlock> blocks; // kBlockQuads × kBlockQuads quads each (fewer at the far edges)
+
+    // Quads on a side of a culling block: small enough that a camera skips most of the island,
+    // large enough that a view draws a few dozen blocks, not thousands of ranges.
+    static constexpr int kBlockQuads = 32;
 
     // Builds from a height map of width × height samples whose height byte of grid point (i, j)
     // is the first byte of sample (a = j, b = i): byte bytesPerPixel × (j × height + i).
     // `size` = (world x extent, height of byte 255, world z extent). Needs width, height >= 2.
     void Build(const uint8_t* pixels, int width, int height, int bytesPerPixel, const glm::vec3& size);
+
+private:
+    // Cuts the strip rows of `indices` into blocks: a block's range in strip row r starts at
+    // its first column, an even place in the row, so it makes exactly the triangles (with
+    // their winding) that the whole row makes there.
+    void BuildBlocks(int width, int height);
 };
 
 } // namespace Engine

@@ -58,7 +58,8 @@ HeightMapResource* CreateTerrain(Entity* root) {
     const int width = heightMap->GetWidth(), height = heightMap->GetHeight();
     const int tiles = World::kTilesPerSide;
 
-    root->CreateChild()->AddComponent(new Model(terrain, false, false));
+    // Cullable: each camera draws only the terrain blocks it can see.
+    root->CreateChild()->AddComponent(new Model(terrain, false, true));
 
     const int tileWidth = width / tiles, tileHeight = height / tiles;
     for (int x0 = 0; x0 < width; x0 += tileWidth) {

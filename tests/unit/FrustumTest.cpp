@@ -129,3 +129,46 @@ TEST(Frustum, ACameraWhoseTargetWasNeverSetLooksAtTheOrigin) {
     camera->UpdateFrustum();
     EXPECT_TRUE(camera->PointInFrustum(glm::vec3(0.0f)));
 }
+
+// A water camera keeps one side of the sea plane; a box wholly on the other side can be
+// skipped, a box touching or crossing the plane cannot. Without clipping nothing is cut.
+TEST(Frustum, BoxesWhollyOnTheCutSideOfTheClippingPlaneAreSkipped) {
+    Rig rig(glm::vec3(0.0f, 30.0f, 0.0f), glm::vec3(0.0f, 30.0f, -10.0f));
+    Camera& camera = *rig.camera;
+    struct ClipCase {
+        const char* name;
+        glm::vec4 plane;
+        BoundingBox box;
+        bool clippedAway;
+    };
+    const glm::vec4 keepAbove(0.0f, 1.0f, 0.0f, -20.0f); // the reflection keeps y > 20
+    const glm::vec4 keepBelow(0.0f, -1.0f, 0.0f, 20.0f); // the refraction keeps y < 20
+    // Keeps x + y > 30.
+    const glm::vec4 tilted(glm::normalize(glm::vec3(1, 1, 0)), -30.0f / std::sqrt(2.0f));
+    const ClipCase cases[] = {
+        {"below the sea, reflection", keepAbove, {{-1, 5, -30}, {2, 10, 2}}, true},
+        {"crossing the sea, reflection", keepAbove, {{-1, 15, -30}, {2, 10, 2}}, false},
+        {"touching the sea from below, reflection", keepAbove, {{-1, 10, -30}, {2, 10, 2}}, false},
+        {"above the sea, reflection", keepAbove, {{-1, 25, -30}, {2, 10, 2}}, false},
+        {"above the sea, refraction", keepBelow, {{-1, 25, -30}, {2, 10, 2}}, true},
+        {"crossing the sea, refraction", keepBelow, {{-1, 15, -30}, {2, 10, 2}}, false},
+        {"below the sea, refraction", keepBelow, {{-1, 5, -30}, {2, 10, 2}}, false},
+        // A tilted plane: the farthest corner along its normal decides.
+        {"beyond a tilted plane", tilted, {{-20, 5, -30}, {10, 10, 2}}, true},
+        {"a corner across a tilted plane", tilted, {{-20, 5, -30}, {26, 20, 2}}, false},
+    };
+    for (const ClipCase& c : cases) {
+        camera.clippingPlane = c.plane;
+        camera.enableClipping = true;
+        EXPECT_EQ(camera.BoxClippedAway(c.box), c.clippedAway) << c.name;
+        // Every box is in the frustum, so skipping follows the plane alone.
+        EXPECT_EQ(camera.CanSkip(c.box), c.clippedAway) << c.name;
+        camera.enableClipping = false;
+        EXPECT_FALSE(camera.BoxClippedAway(c.box)) << c.name << ", without clipping";
+        EXPECT_FALSE(camera.CanSkip(c.box)) << c.name << ", without clipping";
+    }
+    // Outside the frustum is skipped whatever the plane says.
+    camera.enableClipping = true;
+    camera.clippingPlane = keepAbove;
+    EXPECT_TRUE(camera.CanSkip(BoundingBox{{-1, 25, 10}, {2, 10, 2}}));
+}

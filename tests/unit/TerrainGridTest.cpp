@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -173,4 +175,75 @@ TEST(TerrainGrid, BuildingTwiceReplacesTheLists) {
     grid.Build(map.data(), 2, 2, 1, glm::vec3(1));
     EXPECT_EQ(grid.vertices.size(), 4u);
     EXPECT_EQ(grid.indices.size(), 5u);
+}
+
+namespace {
+// The triangles a strip draws, each as its three vertex indices in drawing order (odd
+// triangles of a strip swap their first two, as GL does to keep the winding); a restart index
+// starts a new strip.
+using Triangle = std::array<uint32_t, 3>;
+std::vector<Triangle> StripTriangles(const uint32_t* indices, size_t count, uint32_t restart) {
+    std::vector<Triangle> triangles;
+    size_t start = 0;
+    for (size_t k = 0; k <= count; ++k) {
+        if (k < count && indices[k] != restart)
+            continue;
+        for (size_t t = start; t + 2 < k; ++t) {
+            const size_t n = t - start;
+            triangles.push_back(n % 2 == 0 ? Triangle{indices[t], indices[t + 1], indices[t + 2]}
+                                           : Triangle{indices[t + 1], indices[t], indices[t + 2]});
+        }
+        start = k + 1;
+    }
+    return triangles;
+}
+} // namespace
+
+// Culling draws a grid block by block: together the blocks must draw exactly the triangles of
+// the whole strip, each once and with its winding, or cracks and doubled pixels would show.
+TEST(TerrainGrid, BlocksDrawEveryTriangleOfTheStripOnceWithItsWindingAndBoundTheirVertices) {
+    struct Case {
+        int width, height;
+        size_t blocks;
+    };
+    const int q = TerrainGrid::kBlockQuads;
+    for (const Case& c : {Case{2, 2, 1}, Case{q + 1, q + 1, 1}, Case{q + 2, 5, 2}, Case{2 * q + 5, q + 3, 6},
+                          Case{70, 3 * q + 1, 9}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        std::vector<std::vector<int>> rows(c.height, std::vector<int>(c.width));
+        for (int i = 0; i < c.height; ++i)
+            for (int j = 0; j < c.width; ++j)
+                rows[i][j] = (7 * i + 13 * j) % 256;
+        const std::vector<uint8_t> map = HeightMap(c.width, c.height, 1, rows);
+        TerrainGrid grid;
+        grid.Build(map.data(), c.width, c.height, 1, glm::vec3(300, 128, 200));
+        ASSERT_EQ(grid.blocks.size(), c.blocks);
+
+        std::vector<Triangle> whole = StripTriangles(grid.indices.data(), grid.indices.size(), grid.restartIndex);
+        std::vector<Triangle> fromBlocks;
+        for (const Engine::MeshBlock& block : grid.blocks) {
+            ASSERT_EQ(block.counts.size(), block.offsets.size());
+            for (size_t r = 0; r < block.counts.size(); ++r) {
+                const size_t first = reinterpret_cast<uintptr_t>(block.offsets[r]) / sizeof(uint32_t);
+                const size_t count = static_cast<size_t>(block.counts[r]);
+                ASSERT_LE(first + count, grid.indices.size());
+                const std::vector<Triangle> part = StripTriangles(&grid.indices[first], count, grid.restartIndex);
+                // A range never holds the restart index: it would cut the block's strip row.
+                EXPECT_EQ(part.size(), count - 2);
+                for (const Triangle& t : part) {
+                    for (uint32_t v : t) {
+                        const glm::vec3& p = grid.vertices[v].position;
+                        for (int axis = 0; axis < 3; ++axis) {
+                            EXPECT_GE(p[axis], block.boundsMin[axis]);
+                            EXPECT_LE(p[axis], block.boundsMax[axis]);
+                        }
+                    }
+                }
+                fromBlocks.insert(fromBlocks.end(), part.begin(), part.end());
+            }
+        }
+        std::sort(whole.begin(), whole.end());
+        std::sort(fromBlocks.begin(), fromBlocks.end());
+        EXPECT_EQ(fromBlocks, whole);
+    }
 }

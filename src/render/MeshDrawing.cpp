@@ -1,0 +1,79 @@
+#include "render/MeshDrawing.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "render/Camera.h"
+#include "render/RenderPass.h"
+#include "resources/Mesh.h"
+
+namespace Engine {
+
+namespace {
+float DistanceToBox(const glm::vec3& point, const BoundingBox& box) {
+    const glm::vec3 nearest = glm::clamp(point, box.corner, box.corner + box.size);
+    return glm::length(point - nearest);
+}
+} // namespace
+
+BoundingBox TransformBox(const glm::mat4& world, const glm::vec3& localMin, const glm::vec3& localMax) {
+    // Per world axis, each local axis contributes the smaller and the larger of its two
+    // scaled extents.
+    glm::vec3 min(world[3]), max(world[3]);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const float a = world[c][r] * localMin[c];
+            const float b = world[c][r] * localMax[c];
+            min[r] += std::min(a, b);
+            max[r] += std::max(a, b);
+        }
+    }
+    return BoundingBox{min, max - min};
+}
+
+void TransformMeshBoxes(const Mesh& mesh, const glm::mat4& world, BoundingBox& meshBox,
+                        std::vector<BoundingBox>& blockBoxes) {
+    meshBox = TransformBox(world, mesh.boundsMin, mesh.boundsMax);
+    blockBoxes.resize(mesh.blocks.size());
+    for (size_t b = 0; b < mesh.blocks.size(); ++b)
+        blockBoxes[b] = TransformBox(world, mesh.blocks[b].boundsMin, mesh.blocks[b].boundsMax);
+}
+
+void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vector<BoundingBox>& blockBoxes,
+                   const Camera& camera, bool cull, RenderPass* lights) {
+    glBindVertexArray(mesh.vao);
+    if (!cull || mesh.blocks.empty() || blockBoxes.size() != mesh.blocks.size()) {
+        if (lights)
+            lights->SelectLightsFor(meshBox);
+        // Primitive restart is turned on only around the draw of a mesh that uses it; the
+        // blocks' ranges below never contain the restart index.
+        const bool restart = mesh.restartIndex != Mesh::kNoRestart;
+        if (restart) {
+            glEnable(GL_PRIMITIVE_RESTART);
+            glPrimitiveRestartIndex(mesh.restartIndex);
+        }
+        glDrawElements(mesh.drawMode, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+        if (restart)
+            glDisable(GL_PRIMITIVE_RESTART);
+        return;
+    }
+    // Reused from draw to draw: the game draws from one thread.
+    static std::vector<std::pair<float, size_t>> visible;
+    visible.clear();
+    const glm::vec3 eye = camera.EyePosition();
+    for (size_t b = 0; b < blockBoxes.size(); ++b)
+        if (!camera.CanSkip(blockBoxes[b]))
+            visible.emplace_back(DistanceToBox(eye, blockBoxes[b]), b);
+    std::sort(visible.begin(), visible.end());
+    for (const auto& [distance, b] : visible) {
+        if (lights)
+            lights->SelectLightsFor(blockBoxes[b]);
+        const MeshBlock& block = mesh.blocks[b];
+        glMultiDrawElements(mesh.drawMode, block.counts.data(), GL_UNSIGNED_INT, block.offsets.data(),
+                            static_cast<GLsizei>(block.counts.size()));
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,31 @@
+#pragma once
+// MeshDrawing: the draw calls every mesh goes through, shared by models and the sea. A grid
+// mesh (terrain, sea) is drawn block by block: only the blocks the rendering camera can see,
+// nearest first, so that the depth test rejects hidden pixels before they are shaded.
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+#include "render/BoundingBox.h"
+
+namespace Engine {
+
+class Camera;
+class RenderPass;
+struct Mesh;
+
+// The exact axis-aligned box around a local box moved by `world`.
+BoundingBox TransformBox(const glm::mat4& world, const glm::vec3& localMin, const glm::vec3& localMax);
+
+// Boxes of the mesh and of each of its blocks, in world space, for `world`.
+void TransformMeshBoxes(const Mesh& mesh, const glm::mat4& world, BoundingBox& meshBox,
+                        std::vector<BoundingBox>& blockBoxes);
+
+// Draws `mesh` (its vertex array bound here). With `cull`, a grid mesh draws only the blocks
+// `camera` cannot skip, nearest to the camera first; without it, or for other meshes, the whole
+// mesh in one call. `lights`, when given, chooses the spot lights of each draw by its box.
+void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vector<BoundingBox>& blockBoxes,
+                   const Camera& camera, bool cull, RenderPass* lights);
+
+} // namespace Engine

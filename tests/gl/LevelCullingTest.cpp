@@ -1,0 +1,224 @@
+// Culling must never change the picture: the default level, rendered from fixed viewpoints
+// with time frozen, looks the same with every camera culling (terrain blocks, meshes, the
+// sea's blocks, clipping planes, light frustums, the lamps chosen per draw) as with culling
+// off. A control culls one visible block and one visible mesh on purpose and must differ.
+// Needs the terrain cache that the end-to-end fixture paints into the run directory.
+
+#include "GlTestSupport.h"
+#include "TerrainTestFiles.h"
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/Entity.h"
+#include "engine/FixedScene.h"
+#include "engine/GameConstants.h"
+#include "engine/Pass.h"
+#include "engine/Transformation.h"
+#include "game/LevelLayout.h"
+#include "game/Player.h"
+#include "physics/CameraMovement.h"
+#include "physics/CharacterController.h"
+#include "render/Camera.h"
+#include "render/Model.h"
+#include "render/RenderPass.h"
+#include "render/SpotLight.h"
+#include "resources/HeightMapResource.h"
+#include "resources/ModelResource.h"
+#include "resources/TerrainSetup.h"
+#include "resources/TextureResource.h"
+
+using namespace GlTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kTolerance = 0.01; // RMSE of the RGB channels, 0 … 1
+
+double Rmse(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    double sum = 0.0;
+    size_t count = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (i % 4 == 3)
+            continue; // alpha
+        const double d = (static_cast<double>(a[i]) - b[i]) / 255.0;
+        sum += d * d;
+        ++count;
+    }
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+// Spread of the picture's brightness: a blank or one-colour picture would compare equal too.
+double Spread(const std::vector<uint8_t>& rgba) {
+    double sum = 0.0, squares = 0.0;
+    const size_t pixels = rgba.size() / 4;
+    for (size_t p = 0; p < pixels; ++p) {
+        const double v = (rgba[4 * p] + rgba[4 * p + 1] + rgba[4 * p + 2]) / (3.0 * 255.0);
+        sum += v;
+        squares += v * v;
+    }
+    const double mean = sum / static_cast<double>(pixels);
+    return std::sqrt(std::max(squares / static_cast<double>(pixels) - mean * mean, 0.0));
+}
+
+struct Viewpoint {
+    std::string name;
+    glm::vec3 eye;
+    glm::vec3 lookAt;
+};
+
+class LevelCulling : public EngineTest {
+protected:
+    TemporaryWorkDir* dir = nullptr;
+    Engine::SceneHandles handles;
+    Engine::HeightMapResource* terrain = nullptr;
+    Game::CameraMovement* movement = nullptr;
+    Game::CameraMovementOperation* steering = nullptr; // holds the view's yaw and pitch
+
+    LevelCulling() {
+        width = 400;
+        height = 225;
+    }
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir = new TemporaryWorkDir();
+        // The level as the game reads it, in a copy: the sea paints its small cache here.
+        const fs::path run(KESTROVA_RUN_DIR);
+        for (const char* folder : {"config", "objects", "textures"})
+            fs::copy(run / folder, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+
+        // As main() builds it.
+        handles = Engine::BuildScene(engine, 1.0f);
+        terrain = Engine::CreateTerrain(engine->rootEntity);
+        auto* objectMap = new Engine::TextureResource(Engine::Files::kObjectMap, false);
+        objectMap->EnsureLoaded();
+        Game::PlaceObjects(objectMap, engine->rootEntity, terrain, handles);
+        for (Engine::Component* component : handles.playerEntity->components)
+            if (auto* found = dynamic_cast<Game::CameraMovement*>(component))
+                movement = found;
+        ASSERT_NE(movement, nullptr);
+
+        StartScene();
+        for (Engine::Operation* operation : engine->logicPass->operations)
+            if (auto* found = dynamic_cast<Game::CameraMovementOperation*>(operation))
+                steering = found;
+        ASSERT_NE(steering, nullptr);
+        handles.player->introActive = false;
+        handles.player->introShown = true;
+        // Five seconds of play lift the helicopters and their search lights off the ground
+        // (god mode: no red tint); from then on frames of 0 ms, in which nothing moves, falls,
+        // turns or sweeps, so two pictures of one view differ only by what was culled.
+        engine->godMode = true;
+        Frames(100, 50);
+    }
+
+    void TearDown() override {
+        EngineTest::TearDown();
+        delete dir;
+    }
+
+    glm::vec3 Ground(float x, float z, float above) const {
+        return glm::vec3(x, static_cast<float>(terrain->GetHeightAt(static_cast<int>(x), static_cast<int>(z))) + above, z);
+    }
+
+    // Puts the player's eye at `eye` looking at `target`, and renders until the water textures
+    // and shadow maps of the main view are this view's (they come from the frame before).
+    std::vector<uint8_t> Render(const Viewpoint& view, bool culling) {
+        engine->frustumCulling = culling;
+        movement->controller->position = btVector3(view.eye.x, view.eye.y, view.eye.z);
+        const glm::vec3 d = glm::normalize(view.lookAt - view.eye);
+        steering->yaw = glm::degrees(std::atan2(d.z, d.x));
+        steering->pitch = glm::degrees(std::asin(d.y));
+        Frames(3, 0);
+        return ReadWindowPixels(width, height);
+    }
+
+    Engine::Model* ModelOfResource(const Engine::RenderableResource* resource) const {
+        for (Engine::Entity* child : engine->rootEntity->children)
+            for (Engine::Component* component : child->components)
+                if (auto* model = dynamic_cast<Engine::Model*>(component); model && model->resource == resource)
+                    return model;
+        return nullptr;
+    }
+
+    std::vector<Viewpoint> Viewpoints() {
+        std::vector<Viewpoint> views;
+        const glm::vec3 start = movement->entity->transformation->WorldPosition();
+        // The first view of a game: the player's start, looking along +x over the sea.
+        views.push_back({"start", start, start + glm::vec3(100.0f, 0.0f, 0.0f)});
+        views.push_back({"sea", start, start + glm::vec3(100.0f, -60.0f, 20.0f)});
+        Engine::Model* palm = ModelOfResource(handles.models[Engine::SceneHandles::kPalm]);
+        if (palm) {
+            const glm::vec3 base = palm->entity->transformation->WorldPosition();
+            const glm::vec3 eye = Ground(base.x - 45.0f, base.z - 45.0f, 18.0f);
+            views.push_back({"palms", eye, base + glm::vec3(0.0f, 15.0f, 0.0f)});
+        }
+        // Under the highest helicopter's search light, looking at its pool of light.
+        const Engine::SpotLight* search = nullptr;
+        for (const Engine::SpotLight* light : engine->renderPass->spotLights)
+            if (light->shadowCasting && (!search || light->Position().y > search->Position().y))
+                search = light;
+        EXPECT_NE(search, nullptr);
+        if (!search)
+            return views;
+        const glm::vec3 pool = search->shadowCamera->target;
+        views.push_back({"search light", Ground(pool.x - 90.0f, pool.z - 70.0f, 25.0f), pool});
+        return views;
+    }
+};
+
+} // namespace
+
+TEST_F(LevelCulling, EveryViewpointLooksTheSameWithAndWithoutCulling) {
+    const std::vector<Viewpoint> views = Viewpoints();
+    ASSERT_EQ(views.size(), 4u) << "the level has no palm";
+    for (const Viewpoint& view : views) {
+        SCOPED_TRACE(view.name);
+        const std::vector<uint8_t> culled = Render(view, true);
+        const std::vector<uint8_t> whole = Render(view, false);
+        const double rmse = Rmse(culled, whole);
+        std::cout << view.name << ": RMSE " << rmse << std::endl;
+        EXPECT_LT(rmse, kTolerance);
+        EXPECT_GT(Spread(whole), 0.02) << "the view shows almost nothing";
+        if (rmse >= kTolerance || HasFailure()) {
+            dir->SaveArtefact("culling-" + view.name + "-on", culled, width, height);
+            dir->SaveArtefact("culling-" + view.name + "-off", whole, width, height);
+        }
+    }
+}
+
+// The comparison above would catch a culling fault: hiding one block of ground in front of
+// the player, or the palm in view, changes the picture by more than the tolerance.
+TEST_F(LevelCulling, CullingAVisibleBlockOrMeshChangesThePicture) {
+    const std::vector<Viewpoint> views = Viewpoints();
+    const Viewpoint& start = views[0];
+    Engine::Model* ground = ModelOfResource(terrain);
+    ASSERT_NE(ground, nullptr);
+    ASSERT_FALSE(ground->blockWorldBoxes[0].empty());
+    const std::vector<uint8_t> whole = Render(start, false);
+
+    // The block the player stands on reaches far in front of the eye.
+    const Engine::BoundingBox far{glm::vec3(-1e6f), glm::vec3(1.0f)};
+    for (Engine::BoundingBox& box : ground->blockWorldBoxes[0]) {
+        if (start.eye.x >= box.corner.x && start.eye.x <= box.corner.x + box.size.x && start.eye.z >= box.corner.z &&
+            start.eye.z <= box.corner.z + box.size.z) {
+            const Engine::BoundingBox kept = box;
+            box = far;
+            EXPECT_GT(Rmse(Render(start, true), whole), kTolerance) << "a missing block went unnoticed";
+            box = kept;
+        }
+    }
+
+    Engine::Model* palm = ModelOfResource(handles.models[Engine::SceneHandles::kPalm]);
+    ASSERT_NE(palm, nullptr);
+    const Viewpoint& palms = views[2];
+    const std::vector<uint8_t> withPalm = Render(palms, false);
+    for (Engine::BoundingBox& box : palm->worldBoxes)
+        box = far;
+    EXPECT_GT(Rmse(Render(palms, true), withPalm), kTolerance) << "a missing palm went unnoticed";
+    palm->OnTransformationChanged();
+}

@@ -1,0 +1,84 @@
+// Choosing a draw's spot lights: a cone may be left out of a draw only where it cannot light
+// any point of the draw's box, or the picture would lose light.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "render/RenderPass.h"
+
+using Engine::BoundingBox;
+using Engine::SpotCone;
+
+namespace {
+
+// A search light 100 units up, aimed straight down, with the given outer half-angle.
+SpotCone Cone(float outerDegrees, const glm::vec3& apex = glm::vec3(0.0f, 100.0f, 0.0f),
+              const glm::vec3& axis = glm::vec3(0.0f, -1.0f, 0.0f)) {
+    SpotCone cone;
+    const float outer = outerDegrees * 3.14159265f / 180.0f;
+    cone.apex = apex;
+    cone.axis = glm::normalize(axis);
+    cone.aimed = true;
+    cone.wide = outer >= 0.5f * 3.14159265f;
+    cone.cosOuter = std::cos(outer);
+    cone.sinOuter = std::sin(outer);
+    return cone;
+}
+
+BoundingBox Cube(const glm::vec3& centre, float side) {
+    return BoundingBox{centre - glm::vec3(0.5f * side), glm::vec3(side)};
+}
+
+} // namespace
+
+TEST(SpotCone, ReachesBoxesInsideOrTouchingTheConeOnly) {
+    // At the ground the 20° cone has a radius of 100 tan 20° = 36.4.
+    struct Case {
+        const char* name;
+        SpotCone cone;
+        BoundingBox box;
+        bool reached;
+    };
+    SpotCone unaimed = Cone(20.0f);
+    unaimed.aimed = false;
+    const Case cases[] = {
+        {"on the axis at the ground", Cone(20.0f), Cube({0, 0, 0}, 10), true},
+        {"at the edge, its corner inside", Cone(20.0f), Cube({38, 0, 0}, 4), true},
+        {"just outside the edge", Cone(20.0f), Cube({47, 0, 0}, 4), false},
+        {"far to the side", Cone(20.0f), Cube({200, 0, 0}, 10), false},
+        {"behind the light", Cone(20.0f), Cube({0, 150, 0}, 10), false},
+        {"around the light itself", Cone(20.0f), Cube({0, 100, 0}, 4), true},
+        {"a large box reaching into the cone", Cone(20.0f), BoundingBox{{30, 0, -200}, {400, 50, 400}}, true},
+        {"behind a wide light", Cone(95.0f), Cube({0, 150, 0}, 10), true},
+        {"aimed nowhere", unaimed, Cube({0, 0, 0}, 10), false},
+        {"a tilted light, along its axis", Cone(10.0f, {0, 100, 0}, {1, -1, 0}), Cube({100, 0, 0}, 4), true},
+        {"a tilted light, below its apex", Cone(10.0f, {0, 100, 0}, {1, -1, 0}), Cube({0, 0, 0}, 4), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.cone.MayReach(c.box), c.reached) << c.name;
+}
+
+// Whatever the shader would light (a point at less than the outer angle from the axis, in
+// front of the light) lies in a box the cone reaches.
+TEST(SpotCone, NeverLeavesOutABoxAroundALitPoint) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (float outer : {5.0f, 20.0f, 35.0f, 60.0f, 89.0f}) {
+        const glm::vec3 axis = glm::normalize(glm::vec3(unit(random), -1.0f, unit(random)));
+        const SpotCone cone = Cone(outer, glm::vec3(10.0f, 140.0f, -30.0f), axis);
+        int lit = 0;
+        for (int k = 0; k < 50000; ++k) {
+            const glm::vec3 point = cone.apex + 300.0f * glm::vec3(unit(random), unit(random), unit(random));
+            const glm::vec3 toPoint = point - cone.apex;
+            const float length = glm::length(toPoint);
+            if (length < 1e-3f || glm::dot(toPoint / length, cone.axis) <= cone.cosOuter)
+                continue;
+            ++lit;
+            ASSERT_TRUE(cone.MayReach(Cube(point, 0.01f))) << outer << "° at " << point.x << " " << point.y << " "
+                                                           << point.z;
+        }
+        EXPECT_GT(lit, 20) << outer;
+    }
+}
