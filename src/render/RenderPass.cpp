@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <tuple>
@@ -29,8 +30,6 @@ constexpr GLint kRefractionUnit = 13;
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 constexpr float kShininess = 64.0f;
 constexpr int kMaxDrawLights = 16; // the material's MAX_SPOT_LIGHTS
-
-int BuildIndex(int renderType, bool clipping) { return renderType * 2 + (clipping ? 1 : 0); }
 
 LightUniforms LookUpLight(GLuint program, const std::string& array, int index) {
     const std::string prefix = array + "[" + std::to_string(index);
@@ -123,7 +122,15 @@ void RenderPass::Init() {
             build.program = new ShaderProgram("materials/default_material.vert", "materials/default_material.frag",
                                               "#define SCENE_RENDER_TYPE " + std::to_string(type) +
                                                   "\n#define SCENE_CLIPPING " + (clipping ? "1" : "0"));
+            // The first build speaks for all: the others print only a log of their own.
+            const ShaderProgram* first = builds[0].program;
+            build.program->announce = first == build.program;
             build.program->Load();
+            if (!build.program->announce && !build.program->log.empty() && build.program->log != first->log) {
+                std::printf("Scene material built with %s:\n%s\n", build.program->definitions.c_str(),
+                            build.program->log.c_str());
+                std::fflush(stdout);
+            }
             build.uniforms.LookUp(build.program->programId);
         }
     }
@@ -278,6 +285,7 @@ void RenderPass::Begin() {
     }
     lightsDirty = false;
     materialDirty = false;
+    boundBuild = -1; // the loop changed builds' locations after binding them: bind afresh
 
     // Texture units are context state, shared by every build.
     GLint unit = 0;

@@ -91,6 +91,8 @@ public:
     float blood = 0.0f; // 0 … 0.75, the red tint of being watched
     std::vector<SpotCone> spotCones; // one per spot light, set by each Begin()
 
+    static int BuildIndex(int renderType, bool clipping) { return renderType * 2 + (clipping ? 1 : 0); }
+
     explicit RenderPass(GameEngine* engine);
     ~RenderPass() override;
 

@@ -18,31 +18,37 @@ namespace {
     FatalExit("Impossible to open " + path);
 }
 
-void PrintLog(GLuint object, bool isProgram) {
+// The object's info log, or nothing.
+std::string InfoLog(GLuint object, bool isProgram) {
     GLint length = 0;
     if (isProgram)
         glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
     else
         glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     if (length <= 0)
-        return;
-    std::vector<char> log(static_cast<size_t>(length) + 1, '\0');
+        return "";
+    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
     if (isProgram)
-        glGetProgramInfoLog(object, length, nullptr, log.data());
+        glGetProgramInfoLog(object, length, nullptr, text.data());
     else
-        glGetShaderInfoLog(object, length, nullptr, log.data());
-    std::printf("%s\n", log.data());
+        glGetShaderInfoLog(object, length, nullptr, text.data());
+    return text.data();
 }
 
-void Compile(GLuint shader, const std::string& path, const std::string& text) {
-    std::printf("Compiling shader : %s\n", path.c_str());
+// Compiles, printing (when announcing) the file's line and its log; returns the log.
+std::string Compile(GLuint shader, const std::string& path, const std::string& text, bool announce) {
+    if (announce)
+        std::printf("Compiling shader : %s\n", path.c_str());
     const char* source = text.c_str();
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint status = GL_FALSE;
     // The status is not acted on: a broken shader shows in the printed log and draws nothing.
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
-    PrintLog(shader, false);
+    const std::string log = InfoLog(shader, false);
+    if (announce && !log.empty())
+        std::printf("%s\n", log.c_str());
+    return log;
 }
 } // namespace
 
@@ -85,17 +91,21 @@ void ShaderProgram::Load() {
     if (!ReadSource(fragmentPath, fragmentText))
         MissingSource(fragmentPath);
 
-    Compile(vertexShader, vertexPath, WithDefinitions(vertexText, definitions));
-    Compile(fragmentShader, fragmentPath, WithDefinitions(fragmentText, definitions));
+    log = Compile(vertexShader, vertexPath, WithDefinitions(vertexText, definitions), announce);
+    log += Compile(fragmentShader, fragmentPath, WithDefinitions(fragmentText, definitions), announce);
 
-    std::printf("Linking program\n");
+    if (announce)
+        std::printf("Linking program\n");
     GLuint program = glCreateProgram();
     glAttachShader(program, vertexShader);
     glAttachShader(program, fragmentShader);
     glLinkProgram(program);
     GLint status = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &status);
-    PrintLog(program, true);
+    const std::string linkLog = InfoLog(program, true);
+    if (announce && !linkLog.empty())
+        std::printf("%s\n", linkLog.c_str());
+    log += linkLog;
     std::fflush(stdout);
 
     glDetachShader(program, vertexShader);

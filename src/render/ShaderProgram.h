@@ -16,11 +16,15 @@ public:
     // Lines such as "#define NAME 1" put right after the "#version" line of both sources: one
     // pair of files then builds several specialised programs.
     std::string definitions;
+    // Whether Load() prints its "Compiling shader" and "Linking program" lines and the logs.
+    // Further builds of one pair of files load quietly; their logs wait in `log`.
+    bool announce = true;
+    std::string log; // the compile and link logs of the last Load()
 
     ShaderProgram(std::string vertexPath, std::string fragmentPath, std::string definitions = "");
 
-    // Reads, compiles and links, printing the compile and link logs. A missing source file is
-    // fatal; a compile or link error is not: the pass then simply draws nothing.
+    // Reads, compiles and links, printing the compile and link logs (see `announce`). A missing
+    // source file is fatal; a compile or link error is not: the pass then simply draws nothing.
     void Load();
     // Deletes the GL program; needs the context that created it.
     void Release();

@@ -7,6 +7,7 @@
 #include "SceneBuilders.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/Entity.h"
 #include "engine/Operation.h"
@@ -16,6 +17,7 @@
 #include "render/RenderPass.h"
 #include "render/ShaderProgram.h"
 #include "render/SpotLight.h"
+#include "resources/Mesh.h"
 
 using namespace GlTest;
 
@@ -42,9 +44,10 @@ protected:
     }
 
     GLuint Program() { return engine->renderPass->program->programId; }
-    GLint Int(const std::string& name) {
+    GLint Int(const std::string& name) { return IntIn(Program(), name); }
+    GLint IntIn(GLuint program, const std::string& name) {
         GLint value = -99;
-        glGetUniformiv(Program(), glGetUniformLocation(Program(), name.c_str()), &value);
+        glGetUniformiv(program, glGetUniformLocation(program, name.c_str()), &value);
         return value;
     }
     float Float(const std::string& name) {
@@ -170,11 +173,20 @@ TEST_F(ScenePass, WaterTexturesUseUnits12And13AndOnlyClippingCamerasClip) {
     EXPECT_FALSE(glIsEnabled(GL_CLIP_DISTANCE0)) << "the pass switches clipping off again";
 
     MainViewOnly();
-    EXPECT_EQ(Int("reflectSampler"), 12);
-    EXPECT_EQ(Int("refractSampler"), 13);
+    // The sea's build of the material reads the water textures; the builds used by a view
+    // without clipping have no clipping compiled in.
+    using Engine::RenderPass;
+    const GLuint water = engine->renderPass->builds[RenderPass::BuildIndex(Engine::kRenderWater, false)].program->programId;
+    EXPECT_EQ(IntIn(water, "reflectSampler"), 12);
+    EXPECT_EQ(IntIn(water, "refractSampler"), 13);
     EXPECT_EQ(BoundOn(12), reflection->texture);
     EXPECT_EQ(BoundOn(13), refraction->texture);
-    EXPECT_EQ(Int("enableClipping"), 0);
+    for (bool clipping : {false, true}) {
+        const std::string source =
+            engine->renderPass->builds[RenderPass::BuildIndex(Engine::kRenderLit, clipping)].program->definitions;
+        EXPECT_NE(source.find(std::string("SCENE_CLIPPING ") + (clipping ? "1" : "0")), std::string::npos) << source;
+    }
+    EXPECT_EQ(engine->renderPass->boundBuild, RenderPass::BuildIndex(Engine::kRenderLit, false));
     reflection->ReleaseTarget();
     refraction->ReleaseTarget();
 }
