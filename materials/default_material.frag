@@ -76,8 +76,10 @@ uniform int numDirLights;
 uniform SpotLight spotLights[MAX_SPOT_LIGHTS];
 uniform int numSpotLights;
 uniform vec3 spotLightsAmbient; // the sum of every spot light's ambient
-uniform int drawSpotLights[MAX_SPOT_LIGHTS]; // indices of the spot lights that may reach this draw
+uniform int drawSpotLights[MAX_SPOT_LIGHTS]; // lamps without a shadow that may reach this draw
 uniform int drawSpotLightCount;
+uniform int drawShadowLights[MAX_SHADOW_MAPS]; // shadow-casting lamps that may reach this draw
+uniform int drawShadowLightCount;
 uniform sampler2D shadowMap0;
 uniform sampler2D shadowMap1;
 uniform sampler2D shadowMap2;
@@ -245,6 +247,45 @@ LightSum SunLight(vec3 normal, vec3 toEye) {
     return sum;
 }
 
+// One spot light's diffuse and highlight at this fragment; `withShadow` (a constant at each
+// call) adds its shadow lookup.
+void AddSpotLight(int i, vec3 normal, vec3 toEye, bool withShadow, inout LightSum sum) {
+    vec3 lamp = LAMP_GAIN * LAMP_TINT;
+    vec3 offset = spotLights[i].position - FragPos;
+    float distance = length(offset);
+    vec3 toLight = offset / max(distance, 1e-4);
+    vec3 aim = spotLights[i].direction;
+    // A light aimed at its own position has no direction and so no cone.
+    float aimed = step(1e-12, dot(aim, aim));
+    float theta = dot(toLight, normalize(-aim + vec3(0.0, 0.0, 1e-9)));
+    float outer = spotLights[i].outerCutOff;
+    float band = max(spotLights[i].cutOff - outer, 1e-4);
+    float cone = aimed * smoothstep(0.0, 1.0, clamp((theta - outer) / band, 0.0, 1.0));
+    float lambert = max(dot(normal, toLight), 0.0);
+    // Outside the cone or facing away the light adds nothing.
+    if (cone * lambert > 0.0) {
+        float strength = cone * Attenuation(spotLights[i].constant, spotLights[i].linear,
+                                            spotLights[i].quadratic, distance);
+        sum.diffuse += strength * lambert * lamp * spotLights[i].diffuse;
+        // The water cameras' pictures reach the screen only wobbled and mixed into the sea:
+        // there a lamp's pool of light is kept, its highlight and its shadows are not worth
+        // their cost.
+        if (CLIPPING != 1) {
+            if (withShadow) {
+                int map = spotLights[i].shadowMapIndex;
+                ShadowSetup shadow;
+                if (spotLights[i].shadowCasting == 1 && map >= 0 && map < MAX_SHADOW_MAPS &&
+                    PrepareShadow(spotLights[i].spaceMatrix, normal, toLight, shadow)) {
+                    float lit = Pcf(map, shadow);
+                    sum.diffuse -= (1.0 - lit) * strength * lambert * lamp * spotLights[i].diffuse;
+                    strength *= lit;
+                }
+            }
+            sum.specular += strength * Highlight(normal, toLight, toEye) * spotLights[i].specular;
+        }
+    }
+}
+
 // All lights at this fragment.
 LightSum Lighting(vec3 normal) {
     vec3 toEye = normalize(viewPos - FragPos);
@@ -258,44 +299,16 @@ LightSum Lighting(vec3 normal) {
     }
 
     // Every lamp's ambient reaches every surface; the rest of a lamp's light only the draws
-    // its cone can reach, which the scene pass lists in "drawSpotLights" for each draw.
+    // its cone can reach, which the scene pass lists for each draw: the lamps without a shadow
+    // in "drawSpotLights", the search lights in "drawShadowLights". Two loops, so that the
+    // torch's light never runs the shadow lookup.
     sum.diffuse += spotLightsAmbient;
-    vec3 lamp = LAMP_GAIN * LAMP_TINT;
-    int count = min(min(drawSpotLightCount, numSpotLights), MAX_SPOT_LIGHTS);
-    for (int k = 0; k < count; ++k) {
-        int i = drawSpotLights[k];
-        vec3 offset = spotLights[i].position - FragPos;
-        float distance = length(offset);
-        vec3 toLight = offset / max(distance, 1e-4);
-        vec3 aim = spotLights[i].direction;
-        // A light aimed at its own position has no direction and so no cone.
-        float aimed = step(1e-12, dot(aim, aim));
-        float theta = dot(toLight, normalize(-aim + vec3(0.0, 0.0, 1e-9)));
-        float outer = spotLights[i].outerCutOff;
-        float band = max(spotLights[i].cutOff - outer, 1e-4);
-        float cone = aimed * smoothstep(0.0, 1.0, clamp((theta - outer) / band, 0.0, 1.0));
-        float lambert = max(dot(normal, toLight), 0.0);
-        // Outside the cone or facing away the light adds nothing.
-        if (cone * lambert > 0.0) {
-            float strength = cone * Attenuation(spotLights[i].constant, spotLights[i].linear,
-                                                spotLights[i].quadratic, distance);
-            sum.diffuse += strength * lambert * lamp * spotLights[i].diffuse;
-            // The water cameras' pictures reach the screen only wobbled and mixed into the sea:
-            // there a lamp's pool of light is kept, its highlight and its shadows are not
-            // worth their cost.
-            if (CLIPPING != 1) {
-                int map = spotLights[i].shadowMapIndex;
-                ShadowSetup shadow;
-                if (spotLights[i].shadowCasting == 1 && map >= 0 && map < MAX_SHADOW_MAPS &&
-                    PrepareShadow(spotLights[i].spaceMatrix, normal, toLight, shadow)) {
-                    float lit = Pcf(map, shadow);
-                    sum.diffuse -= (1.0 - lit) * strength * lambert * lamp * spotLights[i].diffuse;
-                    strength *= lit;
-                }
-                sum.specular += strength * Highlight(normal, toLight, toEye) * spotLights[i].specular;
-            }
-        }
-    }
+    int lamps = min(min(drawSpotLightCount, numSpotLights), MAX_SPOT_LIGHTS);
+    for (int k = 0; k < lamps; ++k)
+        AddSpotLight(drawSpotLights[k], normal, toEye, false, sum);
+    int searchLights = min(min(drawShadowLightCount, numSpotLights), MAX_SHADOW_MAPS);
+    for (int k = 0; k < searchLights; ++k)
+        AddSpotLight(drawShadowLights[k], normal, toEye, true, sum);
     return sum;
 }
 
@@ -320,8 +333,15 @@ vec3 Fog(vec3 colour) {
 vec4 shadeLit(vec4 texel, LightSum light) {
     // The water cameras gather no highlights (see Lighting), so they need no specular map.
     vec3 specularMap = vec3(0.0);
+#if defined(SCENE_SPECULAR_MAP) && SCENE_SPECULAR_MAP == 0
+    // A mesh without a specular map has its diffuse texture bound in its place: the texel
+    // already read is the same one.
+    if (CLIPPING != 1)
+        specularMap = texel.rgb;
+#else
     if (CLIPPING != 1)
         specularMap = texture(material.specular, TexCoords).rgb;
+#endif
     return vec4(Fog(Shoulder(texel.rgb * light.diffuse + specularMap * light.specular)), texel.a);
 }
 

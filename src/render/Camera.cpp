@@ -1,5 +1,6 @@
 #include "render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -111,6 +112,8 @@ void Camera::CreateTarget() {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
         glDrawBuffer(GL_NONE);
+        // Cleared once whole: each frame then redraws only the part its light's cone covers.
+        glClear(GL_DEPTH_BUFFER_BIT);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         break;
     }
@@ -172,6 +175,8 @@ void Camera::UpdateFrustum() {
     frustumPlanes[kRight] = PlaneFromPoints(nbr, ntr, fbr);
     frustumPlanes[kNear] = PlaneFromPoints(ntl, ntr, nbr);
     frustumPlanes[kFar] = PlaneFromPoints(ftr, ftl, fbl);
+    if (lightConeDegrees > 0.0f)
+        lightCone = SpotCone::Towards(eye, target, lightConeDegrees);
     frustumDirty = false;
 }
 
@@ -214,7 +219,19 @@ bool Camera::BoxClippedAway(const BoundingBox& box) const {
 }
 
 bool Camera::CanSkip(const BoundingBox& box) const {
+    if (lightConeDegrees > 0.0f && !lightCone.MayReach(box))
+        return true;
     return BoxClippedAway(box) || BoxInFrustum(box) == kOutside;
+}
+
+int Camera::LightConeHalfSize() const {
+    const int half = std::max(width, height) / 2;
+    if (lightConeDegrees <= 0.0f || lightConeDegrees >= 0.5f * fov)
+        return half;
+    // The cone's radius on the map, plus the texel the shadow filter reads beyond a point and
+    // one for rounding.
+    const float fraction = std::tan(glm::radians(lightConeDegrees)) / std::tan(glm::radians(0.5f * fov));
+    return std::min(half, static_cast<int>(std::ceil(fraction * static_cast<float>(half))) + 2);
 }
 
 void CameraRenderOperation::Execute() {

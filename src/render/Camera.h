@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Operation.h"
 #include "render/BoundingBox.h"
+#include "render/SpotCone.h"
 #include "render/TextureRenderable.h"
 
 namespace Engine {
@@ -55,6 +56,10 @@ public:
     bool providesRefraction = false;
     bool viewDirty = false;
     glm::mat4 view{1.0f};
+    // A search light's shadow camera: its light's outer half-angle, degrees (0: none). Only
+    // what lies in the cone can shadow what the light lights, so the depth pass keeps to it.
+    float lightConeDegrees = 0.0f;
+    SpotCone lightCone; // from the eye towards the target, refreshed with the frustum
 
     Camera(float fov, float nearPlane, float farPlane, int width, int height);
 
@@ -75,9 +80,13 @@ public:
     bool PointInFrustum(const glm::vec3& point) const;
     // Whether a clipping camera's shader would cut the whole box away (false without clipping).
     bool BoxClippedAway(const BoundingBox& box) const;
-    // Whether a box can be skipped by this camera: outside its frustum, or wholly on the cut
-    // side of its clipping plane.
+    // Whether a box can be skipped by this camera: outside its frustum or its light's cone, or
+    // wholly on the cut side of its clipping plane.
     bool CanSkip(const BoundingBox& box) const;
+
+    // The square of a shadow map, centred, that holds the light's cone, in texels from the
+    // map's centre to its edge: a little over the cone's radius, or half the map without a cone.
+    int LightConeHalfSize() const;
 
     // Deletes the render target's GL objects (needs the context).
     void ReleaseTarget();

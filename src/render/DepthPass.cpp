@@ -2,6 +2,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+
 #include "engine/GameEngine.h"
 #include "render/Camera.h"
 #include "render/ShaderProgram.h"
@@ -24,12 +26,20 @@ void DepthPass::Release() {
 }
 
 void DepthPass::Begin() {
+    // Only the square around the light's cone is cleared and drawn: outside it the scene
+    // material never takes a shadow into account (the light adds nothing there).
+    // Culling off (F8) draws the whole map.
+    const Camera* camera = engine->activeCamera;
+    const int half = engine->frustumCulling ? camera->LightConeHalfSize() : std::max(camera->width, camera->height) / 2;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(camera->width / 2 - half, camera->height / 2 - half, 2 * half, 2 * half);
     // The shadow framebuffer has no colour buffer.
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(program->programId);
 }
 
 void DepthPass::End() {
+    glDisable(GL_SCISSOR_TEST);
     glUseProgram(0);
     glBindVertexArray(0);
 }

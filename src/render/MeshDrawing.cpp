@@ -64,7 +64,7 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
     visible.clear();
     const glm::vec3 eye = camera.EyePosition();
     for (size_t b = 0; b < blockBoxes.size(); ++b)
-        if (!camera.CanSkip(blockBoxes[b]))
+        if (!camera.CanSkip(blockBoxes[b]) && !(lights && lights->HiddenUnderSea(blockBoxes[b])))
             visible.emplace_back(DistanceToBox(eye, blockBoxes[b]), b);
     std::sort(visible.begin(), visible.end());
     for (const auto& [distance, b] : visible) {

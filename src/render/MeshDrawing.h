@@ -24,7 +24,8 @@ void TransformMeshBoxes(const Mesh& mesh, const glm::mat4& world, BoundingBox& m
 
 // Draws `mesh` (its vertex array bound here). With `cull`, a grid mesh draws only the blocks
 // `camera` cannot skip, nearest to the camera first; without it, or for other meshes, the whole
-// mesh in one call. `lights`, when given, chooses the spot lights of each draw by its box.
+// mesh in one call. `lights`, when given, chooses the spot lights of each draw by its box, and
+// with `cull` leaves out the blocks it knows to be hidden under the sea.
 void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vector<BoundingBox>& blockBoxes,
                    const Camera& camera, bool cull, RenderPass* lights);
 

@@ -88,8 +88,10 @@ void MeshRenderOperation::Execute() {
     RenderPass* scene = engine->renderPass;
 
     // Screen sprites are never culled: their boxes are in pixels, not world units.
-    if (mesh->renderType != kRenderSprite &&
-        Culled(model, model->worldBoxes[static_cast<size_t>(meshIndex)], camera, engine))
+    const BoundingBox& box = model->worldBoxes[static_cast<size_t>(meshIndex)];
+    if (mesh->renderType != kRenderSprite && Culled(model, box, camera, engine))
+        return;
+    if (mesh->renderType == kRenderLit && model->cullable && engine->frustumCulling && scene->HiddenUnderSea(box))
         return;
     // The water cameras do not see the HUD.
     if (mesh->renderType == kRenderSprite && !camera->drawHud)
@@ -97,7 +99,7 @@ void MeshRenderOperation::Execute() {
     if (!HasUsableMaterial(mesh, model->resource))
         return;
 
-    scene->UseProgramFor(mesh->renderType);
+    scene->UseProgramFor(mesh->renderType, !mesh->specularTexture.empty());
     glUniformMatrix4fv(scene->modelLocation, 1, GL_FALSE,
                        glm::value_ptr(model->entity->transformation->worldMatrix));
 

@@ -22,6 +22,8 @@
 
 namespace Engine {
 
+static_assert(RenderPass::kRenderLitType == kRenderLit, "the lit render type of Mesh.h");
+
 namespace {
 // Units 12 and 13 are reserved for the water's reflection and refraction textures, units 10
 // and 11 for its normal and du/dv maps; the shadow maps take units 0 … 6.
@@ -89,22 +91,8 @@ void SceneUniforms::LookUp(GLuint id) {
     spotLightsAmbientLocation = at("spotLightsAmbient");
     drawSpotLightsLocation = at("drawSpotLights");
     drawSpotLightCountLocation = at("drawSpotLightCount");
-}
-
-bool SpotCone::MayReach(const BoundingBox& box) const {
-    if (!aimed)
-        return false;
-    if (wide)
-        return true;
-    const glm::vec3 centre = box.corner + 0.5f * box.size;
-    const float radius = 0.5f * glm::length(box.size);
-    const glm::vec3 v = centre - apex;
-    const float along = glm::dot(v, axis);
-    if (along < -radius)
-        return false; // wholly behind the light
-    const float across = std::sqrt(std::max(glm::dot(v, v) - along * along, 0.0f));
-    // Distance from the sphere's centre to the cone's surface, positive outside the cone.
-    return cosOuter * across - sinOuter * along <= radius;
+    drawShadowLightsLocation = at("drawShadowLights");
+    drawShadowLightCountLocation = at("drawShadowLightCount");
 }
 
 RenderPass::RenderPass(GameEngine* engine) : Pass(engine) {}
@@ -115,24 +103,26 @@ RenderPass::~RenderPass() {
 }
 
 void RenderPass::Init() {
-    builds.resize(static_cast<size_t>(BuildIndex(kRenderTypes - 1, true) + 1));
-    for (int type = 0; type < kRenderTypes; ++type) {
-        for (bool clipping : {false, true}) {
-            Build& build = builds[static_cast<size_t>(BuildIndex(type, clipping))];
-            build.program = new ShaderProgram("materials/default_material.vert", "materials/default_material.frag",
-                                              "#define SCENE_RENDER_TYPE " + std::to_string(type) +
-                                                  "\n#define SCENE_CLIPPING " + (clipping ? "1" : "0"));
-            // The first build speaks for all: the others print only a log of their own.
-            const ShaderProgram* first = builds[0].program;
-            build.program->announce = first == build.program;
-            build.program->Load();
-            if (!build.program->announce && !build.program->log.empty() && build.program->log != first->log) {
-                std::printf("Scene material built with %s:\n%s\n", build.program->definitions.c_str(),
-                            build.program->log.c_str());
-                std::fflush(stdout);
-            }
-            build.uniforms.LookUp(build.program->programId);
+    builds.resize(kBuildCount);
+    for (int index = 0; index < kBuildCount; ++index) {
+        const bool ownBuild = index == kLitWithoutSpecularMapBuild;
+        const int type = ownBuild ? kRenderLit : index / 2;
+        const bool clipping = !ownBuild && index % 2 == 1;
+        Build& build = builds[static_cast<size_t>(index)];
+        build.program = new ShaderProgram("materials/default_material.vert", "materials/default_material.frag",
+                                          "#define SCENE_RENDER_TYPE " + std::to_string(type) +
+                                              "\n#define SCENE_CLIPPING " + (clipping ? "1" : "0") +
+                                              "\n#define SCENE_SPECULAR_MAP " + (ownBuild ? "0" : "1"));
+        // The first build speaks for all: the others print only a log of their own.
+        const ShaderProgram* first = builds[0].program;
+        build.program->announce = first == build.program;
+        build.program->Load();
+        if (!build.program->announce && !build.program->log.empty() && build.program->log != first->log) {
+            std::printf("Scene material built with %s:\n%s\n", build.program->definitions.c_str(),
+                        build.program->log.c_str());
+            std::fflush(stdout);
         }
+        build.uniforms.LookUp(build.program->programId);
     }
     program = builds[static_cast<size_t>(BuildIndex(kRenderLit, false))].program;
     UseBuild(BuildIndex(kRenderLit, false));
@@ -169,9 +159,9 @@ void RenderPass::UseBuild(int index) {
     boundBuild = index;
 }
 
-void RenderPass::UseProgramFor(int renderType) {
+void RenderPass::UseProgramFor(int renderType, bool specularMap) {
     const int type = renderType >= 0 && renderType < kRenderTypes ? renderType : kRenderLit;
-    UseBuild(BuildIndex(type, engine->activeCamera->enableClipping));
+    UseBuild(BuildIndex(type, engine->activeCamera->enableClipping, specularMap));
 }
 
 void RenderPass::UploadLights(Build& build) {
@@ -246,20 +236,9 @@ void RenderPass::UploadView(Build& build, const Camera& camera) {
 }
 
 void RenderPass::UpdateSpotCones() {
-    spotCones.assign(spotLights.size(), SpotCone{});
-    for (size_t j = 0; j < spotLights.size(); ++j) {
-        const SpotLight& light = *spotLights[j];
-        SpotCone& cone = spotCones[j];
-        cone.apex = light.Position();
-        const glm::vec3 direction = light.shadowCamera->target - cone.apex;
-        cone.aimed = glm::dot(direction, direction) > 1e-12f;
-        if (cone.aimed)
-            cone.axis = glm::normalize(direction);
-        const float outer = light.outerCutOff * kDegreesToRadians;
-        cone.wide = outer >= 0.5f * 3.14159265358979f;
-        cone.cosOuter = std::cos(outer);
-        cone.sinOuter = std::sin(outer);
-    }
+    spotCones.clear();
+    for (const SpotLight* light : spotLights)
+        spotCones.push_back(SpotCone::Towards(light->Position(), light->shadowCamera->target, light->outerCutOff));
 }
 
 void RenderPass::Begin() {
@@ -328,33 +307,62 @@ void RenderPass::Run() {
     End();
 }
 
-void RenderPass::UploadDrawLights(const std::vector<GLint>& lights) {
+template <class Reaches> void RenderPass::SelectLights(const Reaches& reaches) {
+    // Reused from draw to draw (one thread draws).
+    static std::vector<GLint> lamps, searchLights;
+    lamps.clear();
+    searchLights.clear();
+    // The material has uniforms for the first kMaxDrawLights lights only; later ones never light.
+    for (size_t i = 0; i < spotCones.size() && i < kMaxDrawLights; ++i) {
+        if (!reaches(spotCones[i]))
+            continue;
+        if (spotLights[i]->shadowCasting && searchLights.size() < kShadowMapSamplers)
+            searchLights.push_back(static_cast<GLint>(i));
+        else if (!spotLights[i]->shadowCasting)
+            lamps.push_back(static_cast<GLint>(i));
+    }
     Build& build = builds[static_cast<size_t>(boundBuild)];
-    if (build.drawLightsKnown && build.drawLights == lights)
+    if (build.drawLightsKnown && build.drawLights == lamps && build.drawShadowLights == searchLights)
         return;
-    if (!lights.empty())
-        glUniform1iv(drawSpotLightsLocation, static_cast<GLsizei>(lights.size()), lights.data());
-    glUniform1i(drawSpotLightCountLocation, static_cast<GLint>(lights.size()));
-    build.drawLights = lights;
+    if (!lamps.empty())
+        glUniform1iv(drawSpotLightsLocation, static_cast<GLsizei>(lamps.size()), lamps.data());
+    glUniform1i(drawSpotLightCountLocation, static_cast<GLint>(lamps.size()));
+    if (!searchLights.empty())
+        glUniform1iv(drawShadowLightsLocation, static_cast<GLsizei>(searchLights.size()), searchLights.data());
+    glUniform1i(drawShadowLightCountLocation, static_cast<GLint>(searchLights.size()));
+    build.drawLights = lamps;
+    build.drawShadowLights = searchLights;
     build.drawLightsKnown = true;
 }
 
 void RenderPass::SelectLightsFor(const BoundingBox& box) {
-    static std::vector<GLint> lights;
-    lights.clear();
-    // The material has room for the first kMaxDrawLights lights; later ones never light.
-    for (size_t i = 0; i < spotCones.size() && i < kMaxDrawLights; ++i)
-        if (spotCones[i].MayReach(box))
-            lights.push_back(static_cast<GLint>(i));
-    UploadDrawLights(lights);
+    SelectLights([&box](const SpotCone& cone) { return cone.MayReach(box); });
 }
 
 void RenderPass::SelectAllLights() {
-    static std::vector<GLint> lights;
-    lights.clear();
-    for (size_t i = 0; i < spotCones.size() && i < kMaxDrawLights; ++i)
-        lights.push_back(static_cast<GLint>(i));
-    UploadDrawLights(lights);
+    SelectLights([](const SpotCone&) { return true; });
+}
+
+void RenderPass::SetSea(const BoundingBox& box) {
+    seaBox = box;
+    hasSea = true;
+}
+
+bool RenderPass::HiddenUnderSea(const BoundingBox& box) const {
+    const Camera* camera = engine->activeCamera;
+    if (!hasSea || camera->enableClipping)
+        return false;
+    const glm::vec3 seaMin = seaBox.corner, seaMax = seaBox.corner + seaBox.size;
+    const glm::vec3 boxMax = box.corner + box.size;
+    const glm::vec3 eye = camera->EyePosition();
+    // Above the sea by more than the near plane, so the surface between the eye and anything
+    // below it is drawn; inside the sea's square, as the box is, so that the straight line
+    // between them crosses the surface and not the open edge beyond it.
+    const bool eyeAbove = eye.y > seaMax.y + camera->nearPlane && eye.x > seaMin.x && eye.x < seaMax.x &&
+                          eye.z > seaMin.z && eye.z < seaMax.z;
+    const bool boxBelow = boxMax.y < seaMin.y && box.corner.x >= seaMin.x && boxMax.x <= seaMax.x &&
+                          box.corner.z >= seaMin.z && boxMax.z <= seaMax.z;
+    return eyeAbove && boxBelow;
 }
 
 void RenderPass::End() {

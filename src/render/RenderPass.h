@@ -15,6 +15,7 @@
 
 #include "engine/Pass.h"
 #include "render/BoundingBox.h"
+#include "render/SpotCone.h"
 
 namespace Engine {
 
@@ -43,37 +44,32 @@ struct SceneUniforms {
           materialSpecularLocation = -1, materialShininessLocation = -1, viewPosLocation = -1,
           clippingPlaneLocation = -1, enableClippingLocation = -1, bloodLocation = -1,
           numSpotLightsLocation = -1, numDirLightsLocation = -1, spotLightsAmbientLocation = -1,
-          drawSpotLightsLocation = -1, drawSpotLightCountLocation = -1;
+          drawSpotLightsLocation = -1, drawSpotLightCountLocation = -1, drawShadowLightsLocation = -1,
+          drawShadowLightCountLocation = -1;
     GLint shadowMapLocations[kShadowMapSamplers] = {-1, -1, -1, -1, -1, -1, -1};
 
     // Looks up every location in a linked program (the lights' by UploadLights()).
     void LookUp(GLuint program);
 };
 
-// Where a spot light's cone reaches in this run of the pass, for choosing a draw's lights.
-struct SpotCone {
-    glm::vec3 apex{0.0f};
-    glm::vec3 axis{0.0f, -1.0f, 0.0f}; // unit, from the light along its aim
-    float cosOuter = 1.0f;             // cosine and sine of the outer half-angle
-    float sinOuter = 0.0f;
-    bool aimed = false;                // a light aimed at its own position lights nothing
-    bool wide = false;                 // a half-angle of 90° or more: no box is left out
-
-    // Whether the cone can reach any point of the box (conservatively: of its bounding sphere).
-    bool MayReach(const BoundingBox& box) const;
-};
-
 // The inherited locations are those of the build bound last (after a run: `program`).
 class RenderPass : public Pass, public SceneUniforms {
 public:
     static constexpr GLuint kNoTexture = 0xFFFFFFFFu;
+    static constexpr int kRenderLitType = 0; // kRenderLit, which Mesh.h defines
     static constexpr int kRenderTypes = 4; // lit, sprite, water, sky box (see Mesh.h)
+    // Lit meshes without a specular map, seen without clipping, have a build of their own
+    // that reads the diffuse texture once (the water cameras read no specular map at all).
+    static constexpr int kLitWithoutSpecularMapBuild = kRenderTypes * 2;
+    static constexpr int kBuildCount = kLitWithoutSpecularMapBuild + 1;
 
-    // One build per render type and clipping state: index renderType × 2 + clipping.
+    // One build per render type and clipping state (index renderType × 2 + clipping), and
+    // kLitWithoutSpecularMapBuild.
     struct Build {
         ShaderProgram* program = nullptr; // (owned)
         SceneUniforms uniforms;
-        std::vector<GLint> drawLights;    // the "drawSpotLights" it holds
+        std::vector<GLint> drawLights;       // the "drawSpotLights" it holds
+        std::vector<GLint> drawShadowLights; // the "drawShadowLights" it holds
         bool drawLightsKnown = false;
     };
 
@@ -90,8 +86,14 @@ public:
     GLuint refractionTexture = kNoTexture;
     float blood = 0.0f; // 0 … 0.75, the red tint of being watched
     std::vector<SpotCone> spotCones; // one per spot light, set by each Begin()
+    bool hasSea = false;             // the sea registered its box
+    BoundingBox seaBox;              // world space
 
-    static int BuildIndex(int renderType, bool clipping) { return renderType * 2 + (clipping ? 1 : 0); }
+    static int BuildIndex(int renderType, bool clipping, bool specularMap = true) {
+        if (renderType == kRenderLitType && !clipping && !specularMap)
+            return kLitWithoutSpecularMapBuild;
+        return renderType * 2 + (clipping ? 1 : 0);
+    }
 
     explicit RenderPass(GameEngine* engine);
     ~RenderPass() override;
@@ -108,12 +110,17 @@ public:
     void SetBlood(float value);
 
     // Binds the build for a draw of `renderType` by the active camera, and its locations.
-    void UseProgramFor(int renderType);
+    void UseProgramFor(int renderType, bool specularMap = true);
     // Before a draw: lets the shader light it only with the spot lights whose cones may reach
     // `box` (world space). Lights left out would add nothing there but their ambient.
     void SelectLightsFor(const BoundingBox& box);
     // Before a draw without a box: every spot light.
     void SelectAllLights();
+
+    // The sea, opaque and drawn by every camera without clipping, hides all that lies wholly
+    // below its lowest point inside its square from an eye above it: such boxes need no draw.
+    void SetSea(const BoundingBox& box);
+    bool HiddenUnderSea(const BoundingBox& box) const;
 
 private:
     void UseBuild(int index);
@@ -121,7 +128,8 @@ private:
     void UploadMaterial(Build& build);
     void UploadView(Build& build, const Camera& camera);
     void UpdateSpotCones();
-    void UploadDrawLights(const std::vector<GLint>& lights);
+    // Chooses the lights `reaches` accepts and uploads them as this draw's two lists.
+    template <class Reaches> void SelectLights(const Reaches& reaches);
 };
 
 } // namespace Engine

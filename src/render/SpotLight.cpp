@@ -26,6 +26,7 @@ void SpotLight::OnAttach() {
     if (shadowCasting) {
         shadowCamera->mode = Camera::kModeShadowMap;
         shadowCamera->drawPass = entity->engine->depthPass;
+        shadowCamera->lightConeDegrees = outerCutOff;
     } else {
         // Without shadow the camera only holds the aim.
         shadowCamera->active = false;

@@ -34,6 +34,9 @@ void WaterSurface::Init() {
     // No depth-pass draw: the sea throws no shadow.
     for (Mesh* mesh : waterResource->meshes)
         entity->engine->renderPass->AddOperation(new WaterRenderOperation(this, mesh));
+    // The sea stays where it is: what lies under it is known once.
+    const Mesh& sea = *waterResource->meshes[0];
+    entity->engine->renderPass->SetSea(TransformBox(entity->transformation->worldMatrix, sea.boundsMin, sea.boundsMax));
 }
 
 WaterRenderOperation::WaterRenderOperation(WaterSurface* water, Mesh* mesh) : Operation(water), mesh(mesh) {}

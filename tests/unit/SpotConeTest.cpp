@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-#include "render/RenderPass.h"
+#include "render/SpotCone.h"
 
 using Engine::BoundingBox;
 using Engine::SpotCone;
@@ -16,15 +16,7 @@ namespace {
 // A search light 100 units up, aimed straight down, with the given outer half-angle.
 SpotCone Cone(float outerDegrees, const glm::vec3& apex = glm::vec3(0.0f, 100.0f, 0.0f),
               const glm::vec3& axis = glm::vec3(0.0f, -1.0f, 0.0f)) {
-    SpotCone cone;
-    const float outer = outerDegrees * 3.14159265f / 180.0f;
-    cone.apex = apex;
-    cone.axis = glm::normalize(axis);
-    cone.aimed = true;
-    cone.wide = outer >= 0.5f * 3.14159265f;
-    cone.cosOuter = std::cos(outer);
-    cone.sinOuter = std::sin(outer);
-    return cone;
+    return SpotCone::Towards(apex, apex + 50.0f * axis, outerDegrees);
 }
 
 BoundingBox Cube(const glm::vec3& centre, float side) {
@@ -41,8 +33,7 @@ TEST(SpotCone, ReachesBoxesInsideOrTouchingTheConeOnly) {
         BoundingBox box;
         bool reached;
     };
-    SpotCone unaimed = Cone(20.0f);
-    unaimed.aimed = false;
+    const SpotCone unaimed = SpotCone::Towards(glm::vec3(0.0f, 100.0f, 0.0f), glm::vec3(0.0f, 100.0f, 0.0f), 20.0f);
     const Case cases[] = {
         {"on the axis at the ground", Cone(20.0f), Cube({0, 0, 0}, 10), true},
         {"at the edge, its corner inside", Cone(20.0f), Cube({38, 0, 0}, 4), true},
