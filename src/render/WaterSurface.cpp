@@ -22,6 +22,9 @@ WaterSurface::WaterSurface() {
     TextureResource* heights = new TextureResource(Water::kHeightMap, true);
     waterResource = new HeightMapResource(heights, glm::vec3(Water::kSizeX, Water::kMaxHeight, Water::kSizeZ),
                                           Water::kSplatSize, Water::kSplatSize);
+    // With the island's 32 quads a block of the sea (16 units a quad) would be 512 units wide,
+    // and lit by every search light that touches any part of it.
+    waterResource->blockQuads = Water::kBlockQuads;
     normalMap = new TextureResource(Water::kNormalMap, true);
     dudvMap = new TextureResource(Water::kDudvMap, true);
 }

@@ -18,7 +18,7 @@ namespace Engine {
 HeightMapResource::HeightMapResource(TextureResource* heightMap, const glm::vec3& size, int splatWidth,
                                      int splatHeight)
     : RenderableResource(heightMap->name), heightMap(heightMap), size(size), splatWidth(splatWidth),
-      splatHeight(splatHeight) {
+      splatHeight(splatHeight), blockQuads(TerrainGrid::kBlockQuads) {
     assert(splatWidth > 0 && splatHeight > 0);
     // Height queries may come before Load() when the creator loaded the map first.
     if (heightMap->surface)
@@ -49,6 +49,7 @@ void HeightMapResource::Load() {
                    " samples; a terrain needs at least 2 x 2");
 
     TerrainGrid grid;
+    grid.blockQuads = blockQuads;
     grid.Build(pixels, W, H, heightMap->BytesPerPixel(), size);
     mesh = new Mesh();
     mesh->drawMode = GL_TRIANGLE_STRIP;

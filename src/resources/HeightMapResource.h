@@ -31,6 +31,7 @@ public:
     int splatWidth;                    // texels
     int splatHeight;
     TextureResource* splatTexture = nullptr; // painted or read from the cache by Load() (not owned)
+    int blockQuads;                          // quads on a side of the mesh's culling blocks; set before Load()
 
     HeightMapResource(TextureResource* heightMap, const glm::vec3& size, int splatWidth, int splatHeight);
     ~HeightMapResource() override;

@@ -128,16 +128,16 @@ void TerrainGrid::Build(const uint8_t* pixels, int width, int height, int bytesP
         }
         indices.push_back(restartIndex);
     }
-    BuildBlocks(W, H);
+    BuildBlocks(W, H, std::max(blockQuads, 1));
 }
 
-void TerrainGrid::BuildBlocks(int W, int H) {
+void TerrainGrid::BuildBlocks(int W, int H, int quads) {
     const size_t rowIndices = 2 * static_cast<size_t>(W) + 1; // a strip row and its restart
     blocks.clear();
-    for (int row0 = 0; row0 <= H - 2; row0 += kBlockQuads) {
-        const int row1 = std::min(row0 + kBlockQuads, H - 1); // last vertex row of the block
-        for (int col0 = 0; col0 <= W - 2; col0 += kBlockQuads) {
-            const int col1 = std::min(col0 + kBlockQuads, W - 1);
+    for (int row0 = 0; row0 <= H - 2; row0 += quads) {
+        const int row1 = std::min(row0 + quads, H - 1); // last vertex row of the block
+        for (int col0 = 0; col0 <= W - 2; col0 += quads) {
+            const int col1 = std::min(col0 + quads, W - 1);
             MeshBlock block;
             block.boundsMin = block.boundsMax = vertices[static_cast<size_t>(row0) * W + col0].position;
             for (int i = row0; i <= row1; ++i) {

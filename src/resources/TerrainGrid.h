@@ -19,11 +19,12 @@ public:
     std::vector<Vertex> vertices;  // row i (along z) outer, column j (along x) inner: index i × W + j
     std::vector<uint32_t> indices; // strip rows, each followed by restartIndex
     uint32_t restartIndex = 0;     // W × H, one past the last vertex
-    std::vector<MeshBlock> blocks; // kBlockQuads × kBlockQuads quads each (fewer at the far edges)
+    std::vector<MeshBlock> blocks; // blockQuads × blockQuads quads each (fewer at the far edges)
 
     // Quads on a side of a culling block: small enough that a camera skips most of the island,
     // large enough that a view draws a few dozen blocks, not thousands of ranges.
     static constexpr int kBlockQuads = 32;
+    int blockQuads = kBlockQuads; // at least 1; set before Build()
 
     // Builds from a height map of width × height samples whose height byte of grid point (i, j)
     // is the first byte of sample (a = j, b = i): byte bytesPerPixel × (j × height + i).
@@ -34,7 +35,7 @@ private:
     // Cuts the strip rows of `indices` into blocks: a block's range in strip row r starts at
     // its first column, an even place in the row, so it makes exactly the triangles (with
     // their winding) that the whole row makes there.
-    void BuildBlocks(int width, int height);
+    void BuildBlocks(int width, int height, int quads);
 };
 
 } // namespace Engine

@@ -205,17 +205,20 @@ TEST(TerrainGrid, BlocksDrawEveryTriangleOfTheStripOnceWithItsWindingAndBoundThe
     struct Case {
         int width, height;
         size_t blocks;
+        int quads = TerrainGrid::kBlockQuads;
     };
     const int q = TerrainGrid::kBlockQuads;
     for (const Case& c : {Case{2, 2, 1}, Case{q + 1, q + 1, 1}, Case{q + 2, 5, 2}, Case{2 * q + 5, q + 3, 6},
-                          Case{70, 3 * q + 1, 9}}) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+                          Case{70, 3 * q + 1, 9}, Case{20, 10, 6, 8}, Case{5, 4, 12, 1}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", blocks of " +
+                     std::to_string(c.quads));
         std::vector<std::vector<int>> rows(c.height, std::vector<int>(c.width));
         for (int i = 0; i < c.height; ++i)
             for (int j = 0; j < c.width; ++j)
                 rows[i][j] = (7 * i + 13 * j) % 256;
         const std::vector<uint8_t> map = HeightMap(c.width, c.height, 1, rows);
         TerrainGrid grid;
+        grid.blockQuads = c.quads;
         grid.Build(map.data(), c.width, c.height, 1, glm::vec3(300, 128, 200));
         ASSERT_EQ(grid.blocks.size(), c.blocks);
 
