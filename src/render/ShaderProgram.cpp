@@ -1,5 +1,6 @@
 #include "render/ShaderProgram.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -65,7 +66,11 @@ std::string ShaderProgram::WithDefinitions(const std::string& text, const std::s
     const size_t lineEnd = text.find('\n', version);
     if (lineEnd == std::string::npos)
         return text + "\n" + definitions;
-    return text.substr(0, lineEnd + 1) + definitions + "\n" + text.substr(lineEnd + 1);
+    // "#line" gives the lines after the definitions their own numbers back, so that compile
+    // errors name the lines they are on.
+    const long nextLine = 1 + std::count(text.begin(), text.begin() + static_cast<long>(lineEnd) + 1, '\n');
+    return text.substr(0, lineEnd + 1) + definitions + "\n#line " + std::to_string(nextLine) + "\n" +
+           text.substr(lineEnd + 1);
 }
 
 bool ShaderProgram::ReadSource(const std::string& path, std::string& text) {
