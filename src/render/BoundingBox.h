@@ -8,6 +8,11 @@ namespace Engine {
 struct BoundingBox {
     glm::vec3 corner{0.0f}; // minimum corner
     glm::vec3 size{0.0f};   // extent along x, y, z; never negative
+
+    // Distance from `point` to the nearest point of the box; 0 inside it.
+    float DistanceTo(const glm::vec3& point) const {
+        return glm::length(point - glm::clamp(point, corner, corner + size));
+    }
 };
 
 struct FrustumPlane {

@@ -11,13 +11,6 @@
 
 namespace Engine {
 
-namespace {
-float DistanceToBox(const glm::vec3& point, const BoundingBox& box) {
-    const glm::vec3 nearest = glm::clamp(point, box.corner, box.corner + box.size);
-    return glm::length(point - nearest);
-}
-} // namespace
-
 BoundingBox TransformBox(const glm::mat4& world, const glm::vec3& localMin, const glm::vec3& localMax) {
     // Per world axis, each local axis contributes the smaller and the larger of its two
     // scaled extents.
@@ -41,12 +34,16 @@ void TransformMeshBoxes(const Mesh& mesh, const glm::mat4& world, BoundingBox& m
         blockBoxes[b] = TransformBox(world, mesh.blocks[b].boundsMin, mesh.blocks[b].boundsMax);
 }
 
+bool CanSkipBox(const BoundingBox& box, const Camera& camera, const RenderPass* scene) {
+    return camera.CanSkip(box) || (scene && scene->HiddenUnderSea(box));
+}
+
 void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vector<BoundingBox>& blockBoxes,
-                   const Camera& camera, bool cull, RenderPass* lights) {
+                   const Camera& camera, bool cull, RenderPass* scene) {
     glBindVertexArray(mesh.vao);
     if (!cull || mesh.blocks.empty() || blockBoxes.size() != mesh.blocks.size()) {
-        if (lights)
-            lights->SelectLightsFor(meshBox);
+        if (scene)
+            scene->SelectLightsFor(meshBox);
         // Primitive restart is turned on only around the draw of a mesh that uses it; the
         // blocks' ranges below never contain the restart index.
         const bool restart = mesh.restartIndex != Mesh::kNoRestart;
@@ -64,12 +61,12 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
     visible.clear();
     const glm::vec3 eye = camera.EyePosition();
     for (size_t b = 0; b < blockBoxes.size(); ++b)
-        if (!camera.CanSkip(blockBoxes[b]) && !(lights && lights->HiddenUnderSea(blockBoxes[b])))
-            visible.emplace_back(DistanceToBox(eye, blockBoxes[b]), b);
+        if (!CanSkipBox(blockBoxes[b], camera, scene))
+            visible.emplace_back(blockBoxes[b].DistanceTo(eye), b);
     std::sort(visible.begin(), visible.end());
     for (const auto& [distance, b] : visible) {
-        if (lights)
-            lights->SelectLightsFor(blockBoxes[b]);
+        if (scene)
+            scene->SelectLightsFor(blockBoxes[b]);
         const MeshBlock& block = mesh.blocks[b];
         glMultiDrawElements(mesh.drawMode, block.counts.data(), GL_UNSIGNED_INT, block.offsets.data(),
                             static_cast<GLsizei>(block.counts.size()));

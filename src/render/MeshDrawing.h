@@ -22,11 +22,15 @@ BoundingBox TransformBox(const glm::mat4& world, const glm::vec3& localMin, cons
 void TransformMeshBoxes(const Mesh& mesh, const glm::mat4& world, BoundingBox& meshBox,
                         std::vector<BoundingBox>& blockBoxes);
 
+// Whether `box` can be left out of `camera`'s view: the camera can skip it, or, for a lit draw
+// of the scene pass (`scene` given), the sea hides it.
+bool CanSkipBox(const BoundingBox& box, const Camera& camera, const RenderPass* scene);
+
 // Draws `mesh` (its vertex array bound here). With `cull`, a grid mesh draws only the blocks
-// `camera` cannot skip, nearest to the camera first; without it, or for other meshes, the whole
-// mesh in one call. `lights`, when given, chooses the spot lights of each draw by its box, and
-// with `cull` leaves out the blocks it knows to be hidden under the sea.
+// CanSkipBox() keeps, nearest to the camera first; without it, or for other meshes, the whole
+// mesh in one call. `scene`, given for a lit draw of the scene pass, also chooses the spot
+// lights of each draw by its box.
 void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vector<BoundingBox>& blockBoxes,
-                   const Camera& camera, bool cull, RenderPass* lights);
+                   const Camera& camera, bool cull, RenderPass* scene);
 
 } // namespace Engine

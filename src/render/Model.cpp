@@ -36,16 +36,19 @@ bool HasUsableMaterial(Mesh* mesh, const RenderableResource* resource) {
     return false;
 }
 
-// Whether a cullable box can be skipped by the rendering camera while the culling setting is on.
-bool Culled(const Model* model, const BoundingBox& box, const Camera* camera, const GameEngine* engine) {
-    return model->cullable && engine->frustumCulling && camera->CanSkip(box);
+// Whether the model culls (its setting and the engine's) and the mesh's box can be skipped;
+// `scene` as for CanSkipBox().
+bool Culled(const Model* model, int meshIndex, const Camera* camera, const GameEngine* engine,
+            const RenderPass* scene) {
+    return model->cullable && engine->frustumCulling &&
+           CanSkipBox(model->worldBoxes[static_cast<size_t>(meshIndex)], *camera, scene);
 }
 
 void DrawVisibleParts(const Model* model, int meshIndex, const Camera* camera, const GameEngine* engine,
-                      RenderPass* lights) {
+                      RenderPass* scene) {
     const size_t i = static_cast<size_t>(meshIndex);
     DrawMeshParts(*model->resource->meshes[i], model->worldBoxes[i], model->blockWorldBoxes[i], *camera,
-                  model->cullable && engine->frustumCulling, lights);
+                  model->cullable && engine->frustumCulling, scene);
 }
 } // namespace
 
@@ -87,11 +90,10 @@ void MeshRenderOperation::Execute() {
     Camera* camera = engine->activeCamera;
     RenderPass* scene = engine->renderPass;
 
+    // Lit meshes choose their lamps, and may be hidden by the sea.
+    RenderPass* litScene = mesh->renderType == kRenderLit ? scene : nullptr;
     // Screen sprites are never culled: their boxes are in pixels, not world units.
-    const BoundingBox& box = model->worldBoxes[static_cast<size_t>(meshIndex)];
-    if (mesh->renderType != kRenderSprite && Culled(model, box, camera, engine))
-        return;
-    if (mesh->renderType == kRenderLit && model->cullable && engine->frustumCulling && scene->HiddenUnderSea(box))
+    if (mesh->renderType != kRenderSprite && Culled(model, meshIndex, camera, engine, litScene))
         return;
     // The water cameras do not see the HUD.
     if (mesh->renderType == kRenderSprite && !camera->drawHud)
@@ -124,7 +126,7 @@ void MeshRenderOperation::Execute() {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     }
-    DrawVisibleParts(model, meshIndex, camera, engine, mesh->renderType == kRenderLit ? scene : nullptr);
+    DrawVisibleParts(model, meshIndex, camera, engine, litScene);
     if (blend)
         glDisable(GL_BLEND);
 }
@@ -147,8 +149,7 @@ SceneDraw::Layer MeshRenderOperation::DrawLayer() const {
 
 float MeshRenderOperation::DistanceFrom(const glm::vec3& eye) const {
     const Model* model = static_cast<const Model*>(component);
-    const BoundingBox& box = model->worldBoxes[static_cast<size_t>(meshIndex)];
-    return glm::length(eye - glm::clamp(eye, box.corner, box.corner + box.size));
+    return model->worldBoxes[static_cast<size_t>(meshIndex)].DistanceTo(eye);
 }
 
 DepthRenderOperation::DepthRenderOperation(Model* model, Mesh* mesh, int meshIndex)
@@ -163,7 +164,7 @@ void DepthRenderOperation::Execute() {
     // The active camera is the light's shadow camera. Sprite resources register no depth
     // draws at all, so no render type needs an exception here.
     const Camera* camera = engine->activeCamera;
-    if (Culled(model, model->worldBoxes[static_cast<size_t>(meshIndex)], camera, engine))
+    if (Culled(model, meshIndex, camera, engine, nullptr))
         return;
     if (!HasUsableMaterial(mesh, model->resource))
         return;

@@ -22,8 +22,6 @@
 
 namespace Engine {
 
-static_assert(RenderPass::kRenderLitType == kRenderLit, "the lit render type of Mesh.h");
-
 namespace {
 // Units 12 and 13 are reserved for the water's reflection and refraction textures, units 10
 // and 11 for its normal and du/dv maps; the shadow maps take units 0 … 6.

@@ -16,6 +16,7 @@
 #include "engine/Pass.h"
 #include "render/BoundingBox.h"
 #include "render/SpotCone.h"
+#include "resources/Mesh.h"
 
 namespace Engine {
 
@@ -56,7 +57,6 @@ struct SceneUniforms {
 class RenderPass : public Pass, public SceneUniforms {
 public:
     static constexpr GLuint kNoTexture = 0xFFFFFFFFu;
-    static constexpr int kRenderLitType = 0; // kRenderLit, which Mesh.h defines
     static constexpr int kRenderTypes = 4; // lit, sprite, water, sky box (see Mesh.h)
     // Lit meshes without a specular map, seen without clipping, have a build of their own
     // that reads the diffuse texture once (the water cameras read no specular map at all).
@@ -90,7 +90,7 @@ public:
     BoundingBox seaBox;              // world space
 
     static int BuildIndex(int renderType, bool clipping, bool specularMap = true) {
-        if (renderType == kRenderLitType && !clipping && !specularMap)
+        if (renderType == kRenderLit && !clipping && !specularMap)
             return kLitWithoutSpecularMapBuild;
         return renderType * 2 + (clipping ? 1 : 0);
     }

@@ -37,9 +37,14 @@ void WaterSurface::Init() {
     // No depth-pass draw: the sea throws no shadow.
     for (Mesh* mesh : waterResource->meshes)
         entity->engine->renderPass->AddOperation(new WaterRenderOperation(this, mesh));
-    // The sea stays where it is: what lies under it is known once.
-    const Mesh& sea = *waterResource->meshes[0];
-    entity->engine->renderPass->SetSea(TransformBox(entity->transformation->worldMatrix, sea.boundsMin, sea.boundsMax));
+    OnTransformationChanged();
+}
+
+void WaterSurface::OnTransformationChanged() {
+    if (waterResource->meshes.empty())
+        return; // not loaded yet: Init() comes back here
+    TransformMeshBoxes(*waterResource->meshes[0], entity->transformation->worldMatrix, meshBox, blockBoxes);
+    entity->engine->renderPass->SetSea(meshBox);
 }
 
 WaterRenderOperation::WaterRenderOperation(WaterSurface* water, Mesh* mesh) : Operation(water), mesh(mesh) {}
@@ -73,8 +78,7 @@ void WaterRenderOperation::Execute() {
 
     // The sea is cut into blocks like the terrain: the camera draws only those it sees, each
     // lit by the lamps that can reach it.
-    TransformMeshBoxes(*mesh, world, meshBox, blockBoxes);
-    DrawMeshParts(*mesh, meshBox, blockBoxes, *engine->activeCamera, engine->frustumCulling, scene);
+    DrawMeshParts(*mesh, water->meshBox, water->blockBoxes, *engine->activeCamera, engine->frustumCulling, scene);
     glBindVertexArray(0);
 }
 

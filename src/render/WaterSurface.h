@@ -22,16 +22,17 @@ public:
     TextureResource* normalMap;       // unit 10 (not owned)
     TextureResource* dudvMap;         // unit 11 (not owned)
     float waveTime = 0.0f;            // grows by 0.003 per frame millisecond
+    BoundingBox meshBox;                 // the sea mesh, world space; set by Init() and on moves
+    std::vector<BoundingBox> blockBoxes; // one per block of the sea mesh
 
     WaterSurface();
     void Init() override;
+    void OnTransformationChanged() override;
 };
 
 class WaterRenderOperation : public Operation, public SceneDraw {
 public:
     Mesh* mesh; // (not owned)
-    BoundingBox meshBox;                 // world space, refreshed at each draw
-    std::vector<BoundingBox> blockBoxes; // one per block of the sea mesh
 
     WaterRenderOperation(WaterSurface* water, Mesh* mesh);
     void Execute() override;

@@ -175,7 +175,7 @@ protected:
 
 TEST_F(LevelCulling, EveryViewpointLooksTheSameWithAndWithoutCulling) {
     const std::vector<Viewpoint> views = Viewpoints();
-    ASSERT_EQ(views.size(), 4u) << "the level has no palm";
+    ASSERT_EQ(views.size(), 4u) << "the level has no palm or no search light";
     for (const Viewpoint& view : views) {
         SCOPED_TRACE(view.name);
         const std::vector<uint8_t> culled = Render(view, true);

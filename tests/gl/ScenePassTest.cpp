@@ -8,12 +8,15 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Entity.h"
 #include "engine/Operation.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
 #include "render/Camera.h"
+#include "render/SceneDraw.h"
 #include "render/RenderPass.h"
 #include "render/ShaderProgram.h"
 #include "render/SpotLight.h"
@@ -32,6 +35,21 @@ public:
     void Execute() override {
         runs->emplace_back(component->entity->engine->activeCamera, glIsEnabled(GL_CLIP_DISTANCE0) == GL_TRUE);
     }
+};
+
+// A scene draw that records its name when the pass runs it, at a given layer and position.
+class OrderProbe : public Engine::Operation, public Engine::SceneDraw {
+public:
+    std::string name;
+    Layer layer;
+    glm::vec3 centre;
+    std::vector<std::string>* order;
+    OrderProbe(Engine::Component* owner, std::string name, Layer layer, const glm::vec3& centre,
+               std::vector<std::string>* order)
+        : Operation(owner), name(std::move(name)), layer(layer), centre(centre), order(order) {}
+    void Execute() override { order->push_back(name); }
+    Layer DrawLayer() const override { return layer; }
+    float DistanceFrom(const glm::vec3& eye) const override { return glm::length(eye - centre); }
 };
 
 class ScenePass : public EngineTest {
@@ -189,4 +207,36 @@ TEST_F(ScenePass, WaterTexturesUseUnits12And13AndOnlyClippingCamerasClip) {
     EXPECT_EQ(engine->renderPass->boundBuild, RenderPass::BuildIndex(Engine::kRenderLit, false));
     reflection->ReleaseTarget();
     refraction->ReleaseTarget();
+}
+
+// Each camera's run orders its draws for the depth test: screen images first, opaque draws
+// nearest to that camera first, then the sea, the sky and blended draws, each of these in
+// registration order.
+TEST_F(ScenePass, DrawsRunByLayerAndOpaqueOnesNearestFirst) {
+    using Engine::SceneDraw;
+    std::vector<std::string> order;
+    auto add = [&](const char* name, SceneDraw::Layer layer, glm::vec3 centre) {
+        engine->renderPass->AddOperation(new OrderProbe(camera, name, layer, centre, &order));
+    };
+    // Registered out of order on purpose; the camera stands at (0, 10, 30).
+    add("blended", SceneDraw::kBlendedLayer, glm::vec3(0.0f, 10.0f, 29.0f));
+    add("sky", SceneDraw::kSkyLayer, glm::vec3(0.0f));
+    add("far rock", SceneDraw::kOpaqueLayer, glm::vec3(0.0f, 0.0f, -200.0f));
+    add("sea", SceneDraw::kWaterLayer, glm::vec3(0.0f, 10.0f, 30.0f));
+    add("near rock", SceneDraw::kOpaqueLayer, glm::vec3(0.0f, 10.0f, 20.0f));
+    add("first screen", SceneDraw::kScreenLayer, glm::vec3(0.0f, 0.0f, -500.0f));
+    add("middle rock", SceneDraw::kOpaqueLayer, glm::vec3(0.0f, 0.0f, -50.0f));
+    add("second screen", SceneDraw::kScreenLayer, glm::vec3(0.0f));
+    StartScene();
+    order.clear();
+    MainViewOnly();
+    EXPECT_EQ(order, (std::vector<std::string>{"first screen", "second screen", "near rock", "middle rock",
+                                               "far rock", "sea", "sky", "blended"}));
+
+    // Another eye, another order of the opaque draws.
+    camera->entity->transformation->Translate(glm::vec3(0.0f, 0.0f, -260.0f));
+    order.clear();
+    MainViewOnly();
+    EXPECT_EQ(order, (std::vector<std::string>{"first screen", "second screen", "far rock", "middle rock",
+                                               "near rock", "sea", "sky", "blended"}));
 }

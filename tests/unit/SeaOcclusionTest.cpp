@@ -1,0 +1,58 @@
+// What the opaque sea hides from the scene pass: seen from above the sea, inside its square,
+// everything wholly below its lowest point and inside its square needs no draw. Anything else
+// may show: above the sea, beyond its edge, or seen from below it or by a water camera.
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/Entity.h"
+#include "engine/GameEngine.h"
+#include "engine/Transformation.h"
+#include "render/Camera.h"
+#include "render/RenderPass.h"
+
+using Engine::BoundingBox;
+
+TEST(SeaOcclusion, HidesOnlyWhatLiesWhollyUnderTheSeaSeenFromAbove) {
+    Engine::GameEngine engine(64, 64, false, "sea");
+    // The sea: 0 … 2048 along x and z, its surface between 20 and 30 high.
+    engine.renderPass->SetSea(BoundingBox{glm::vec3(0.0f, 20.0f, 0.0f), glm::vec3(2048.0f, 10.0f, 2048.0f)});
+    Engine::Entity eye(&engine);
+    auto* camera = new Engine::Camera(80.0f, 0.1f, 800.0f, 64, 64);
+    eye.AddComponent(camera);
+    engine.activeCamera = camera;
+
+    struct Case {
+        const char* name;
+        glm::vec3 eyeAt;
+        bool clipping;
+        BoundingBox box;
+        bool hidden;
+    };
+    const BoundingBox seabed{glm::vec3(100.0f, 0.0f, 100.0f), glm::vec3(200.0f, 15.0f, 200.0f)};
+    const Case cases[] = {
+        {"the seabed seen from above", {500, 40, 500}, false, seabed, true},
+        {"the seabed from just above the swell", {500, 30.2f, 500}, false, seabed, true},
+        {"the seabed from within the swell", {500, 29.0f, 500}, false, seabed, false},
+        {"the seabed from under water", {500, 10, 500}, false, seabed, false},
+        {"the seabed by a water camera", {500, 40, 500}, true, seabed, false},
+        {"the seabed from beyond the sea's edge", {-10, 40, 500}, false, seabed, false},
+        {"ground reaching above the lowest surface", {500, 40, 500}, false, {{100, 0, 100}, {200, 20.5f, 200}}, false},
+        {"a seabed crossing the sea's edge", {500, 40, 500}, false, {{2000, 0, 100}, {100, 15, 200}}, false},
+        {"a seabed outside the sea", {500, 40, 500}, false, {{2100, 0, 100}, {100, 15, 200}}, false},
+    };
+    for (const Case& c : cases) {
+        eye.transformation->localMatrix = glm::translate(glm::mat4(1.0f), c.eyeAt);
+        eye.transformation->Update();
+        camera->enableClipping = c.clipping;
+        EXPECT_EQ(engine.renderPass->HiddenUnderSea(c.box), c.hidden) << c.name;
+    }
+
+    // Without a sea nothing is hidden.
+    Engine::GameEngine dry(64, 64, false, "dry");
+    dry.activeCamera = camera;
+    eye.transformation->localMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(500, 40, 500));
+    eye.transformation->Update();
+    EXPECT_FALSE(dry.renderPass->HiddenUnderSea(seabed));
+}
