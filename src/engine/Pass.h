@@ -11,7 +11,7 @@ class Operation;
 
 class Pass {
 public:
-    std::vector<Operation*> operations; // sorted by GetOrder(), ascending (owned)
+    std::vector<Operation*> operations; // by GetOrder() ascending, then registration (owned)
     GameEngine* engine = nullptr;       // (not owned)
 
     explicit Pass(GameEngine* engine);
@@ -27,7 +27,8 @@ public:
     // Frees the pass's GL resources while the context still exists; called by Shutdown().
     virtual void Release() {}
 
-    // Takes ownership and re-sorts the whole list by the operations' current order values.
+    // Takes ownership and re-sorts the whole list by the operations' current order values;
+    // operations of equal order stay in registration order.
     void AddOperation(Operation* operation);
     // Begin(), every operation in list order, End().
     virtual void Run();

@@ -188,6 +188,36 @@ TEST(Pass, OperationsRunInOrderValueWhateverTheRegistrationOrder) {
     EXPECT_EQ(log.back(), "late");
 }
 
+TEST(Pass, OperationsOfEqualOrderKeepTheirRegistrationOrderInALongPass) {
+    // Forty operations, past the sixteen below which a sort falls back to insertion sort (which
+    // happens to be stable), over three order values that interleave as they are registered.
+    std::vector<std::string> log;
+    Entity entity(nullptr);
+    auto* owner = new Other();
+    entity.AddComponent(owner);
+    Pass pass(nullptr);
+    const int orders[] = {0, 7, -3};
+    std::vector<std::string> expected[3];
+    for (int i = 0; i < 40; ++i) {
+        const int which = (i * 7 + i / 5) % 3; // not a plain rotation
+        const std::string label = std::to_string(orders[which]) + " #" + std::to_string(i);
+        pass.AddOperation(new LoggingOperation(owner, label, orders[which], &log));
+        expected[which].push_back(label);
+    }
+    pass.Run();
+    std::vector<std::string> wanted = expected[2]; // -3 first, then 0, then 7
+    wanted.insert(wanted.end(), expected[0].begin(), expected[0].end());
+    wanted.insert(wanted.end(), expected[1].begin(), expected[1].end());
+    EXPECT_EQ(log, wanted);
+
+    // One more registration re-sorts the whole list: the earlier ties must survive it too.
+    log.clear();
+    pass.AddOperation(new LoggingOperation(owner, "0 #40", 0, &log));
+    wanted.insert(wanted.begin() + static_cast<long>(expected[2].size() + expected[0].size()), "0 #40");
+    pass.Run();
+    EXPECT_EQ(log, wanted);
+}
+
 TEST(Operation, ANullComponentIsAProgrammingError) {
 #ifdef NDEBUG
     GTEST_SKIP() << "assertions are compiled out in this build";
