@@ -65,9 +65,8 @@ glm::vec3 ObjectPosition(int j, int i, int mapWidth, int mapHeight, const Engine
     const glm::vec3 size = terrain.size;
     const float x = static_cast<float>(j) / static_cast<float>(mapWidth) * size.x;
     const float z = static_cast<float>(i) / static_cast<float>(mapHeight) * size.z;
-    const int a = static_cast<int>(size.x / static_cast<float>(mapWidth) * static_cast<float>(j));
-    const int b = static_cast<int>(size.z / static_cast<float>(mapHeight) * static_cast<float>(i));
-    return {x, static_cast<float>(terrain.GetHeightAt(a, b)), z};
+    // On the drawn ground, where the collision tiles lie too.
+    return {x, terrain.GetSurfaceHeight(x, z), z};
 }
 
 void PlaceObjects(Engine::TextureResource* objectMap, Entity* root, Engine::HeightMapResource* terrain,

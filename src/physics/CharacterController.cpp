@@ -19,7 +19,7 @@ constexpr int kMaxSlides = 10;                // collide-and-slide iterations pe
 constexpr int kMaxRecoveries = 4;             // push-out iterations per move
 constexpr btScalar kPenetrationSlop = 0.001f; // overlaps shallower than this are left alone
 constexpr btScalar kClimbTolerance = 0.01f;   // rising less than this is not climbing
-constexpr btScalar kEdgeProbe = 0.05f;        // how far past a terrain edge its face is looked at
+constexpr btScalar kEdgeProbe = 0.05f;        // how far past a ground edge its face is looked at
 
 // Things the capsule stops at: everything solid except the player's own body.
 bool Blocks(const btCollisionObject* object, const btCollisionObject* self) {
@@ -165,32 +165,16 @@ unsigned CharacterController::MovePasses(const btVector3& displacement, float mi
 
     // 2. Sideways, sliding along what it hits. A surface too steep to walk on is treated as a
     // vertical wall, so sliding along it never lifts the capsule.
-    bool lifted = false;
     for (int i = 0; i < kMaxSlides; ++i) {
-        // The first slide always runs, however short, so walking works at any frame rate; so
-        // does the one right after a lift onto a terrain edge.
-        if (sideways.length2() <= SIMD_EPSILON || (i > 0 && !lifted && sideways.length() < minDistance))
+        // The first slide always runs, however short, so walking works at any frame rate.
+        if (sideways.length2() <= SIMD_EPSILON || (i > 0 && sideways.length() < minDistance))
             break;
-        lifted = false;
-        const btVector3 direction = sideways.normalized();
         const btVector3 before = position;
         const Hit hit = SweepBy(sideways);
         if (!hit.hit)
             break;
         sideways -= position - before;
         flags |= kCollisionSides;
-        if (step > 0.0f) {
-            const btScalar climb = TerrainStepHeight(hit, direction);
-            if (climb > 0.0f) {
-                // Lift the capsule over the edge and try the rest of the way again; the down
-                // pass below sets it onto the higher tile.
-                const btScalar below = position.y();
-                SweepBy(kUp * climb);
-                stepGained += position.y() - below;
-                lifted = true;
-                continue;
-            }
-        }
         btVector3 normal = hit.normal;
         if (normal.dot(kUp) < slopeLimit) {
             normal.setY(0.0f);
@@ -250,19 +234,6 @@ CharacterController::Hit CharacterController::SweepBy(const btVector3& delta) {
     if (result.normal.dot(delta) > 0.0f)
         result.normal = -result.normal; // face the capsule, whichever way the cast reported it
     return result;
-}
-
-// How far to lift the capsule to step onto the terrain edge it ran into, or 0 if it must not:
-// only for height fields, only where the contact is too steep to walk but the surface right
-// behind it is walkable (an edge, not a slope), and only up to maxTerrainStep above the feet.
-btScalar CharacterController::TerrainStepHeight(const Hit& hit, const btVector3& direction) const {
-    if (hit.normal.dot(kUp) >= slopeLimit || !IsHeightField(hit.object))
-        return 0.0f;
-    const btScalar feet = position.y() - (0.5f * height + radius);
-    const btScalar rise = hit.point.y() - feet;
-    if (rise <= 0.0f || rise > maxTerrainStep || !FaceBeyondIsWalkable(hit, direction))
-        return 0.0f;
-    return rise + contactOffset;
 }
 
 // The face of the hit tile a little past the contact along `direction`, looked at straight

@@ -35,11 +35,6 @@ public:
     // The body in the world is a little smaller than the swept capsule, so it never rubs
     // against the walls and floors the controller stops at.
     const float bodyScale = 0.8f;
-    // Terrain tiles overlap their neighbours by a sample and do not quite agree there, so
-    // walking uphill across a seam meets the edge of the next tile, up to two samples' rise
-    // higher (16 units on a 45° slope). Such an edge is stepped onto when the surface behind it
-    // is walkable, as if the tiles were one surface.
-    const float maxTerrainStep = 16.0f;
 
     GameEngine* engine;                   // (not owned)
     btRigidBody* body = nullptr;          // kinematic body in the world; see the destructor
@@ -78,7 +73,6 @@ private:
 
     unsigned MovePasses(const btVector3& displacement, float minDistance, bool allowStep, bool& climbedSteep);
     Hit SweepBy(const btVector3& delta);
-    btScalar TerrainStepHeight(const Hit& hit, const btVector3& direction) const;
     bool Walkable(const Hit& hit) const;
     bool FaceBeyondIsWalkable(const Hit& hit, const btVector3& direction) const;
     void RecoverFromOverlap();

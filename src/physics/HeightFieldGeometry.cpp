@@ -16,32 +16,15 @@ HeightFieldGeometry::~HeightFieldGeometry() {
     geometry = nullptr;
 }
 
-// How the collision surface lines up with the drawn terrain:
-//
-// The drawn island puts sample (a, b) of its W × H height map at x = a / (W − 1) × 2048,
-// z = b / (H − 1) × 2048. A physics tile is cropped from that image at (x0, z0) and its entity
-// stands at (x0 / W × 2048, 0, z0 / H × 2048), so tile sample (a, b) is island sample
-// (x0 + a, z0 + b), and both surfaces take the same byte for the same (x, z) index: x follows
-// the image's first index and z its second, as in the terrain's height lookup.
-//
-// What remains: the collision grid spacing is size / (W − 2) for a tile of W samples, while the
-// island mesh spaces its samples size_island / (W_island − 1). For the island's 256² height map
-// cut into 32² tiles that is 8.53 against 8.03 units, so each tile stretches about 6 % wider
-// than the drawn ground under it, overlaps the next tile by one sample, and the surfaces drift
-// apart by up to about 15 units horizontally towards a tile's far edge (on a gentle slope, a
-// fraction of a unit in height; where tiles overlap on a slope, the next tile starts up to two
-// samples' rise higher, which the character controller steps onto). The quads are also split
-// along the other diagonal than the drawn triangle strip (Bullet's default split). Both are
-// how the game's collision has always been laid out; players and logs have been tuned on it.
 btCollisionShape* HeightFieldGeometry::CreateGeometry(RigidBody&) {
     assert(heightMap != nullptr);
     heightMap->EnsureLoaded(); // an unreadable image takes the loader's fatal path
     const int width = heightMap->GetWidth();
     const int height = heightMap->GetHeight();
-    if (width < 3 || height < 3) {
+    if (width < 2 || height < 2) {
         std::ostringstream message;
         message << "Height map " << heightMap->name << " is " << width << " x " << height
-                << " samples; a collision height field needs at least 3 x 3";
+                << " samples; a collision height field needs at least 2 x 2";
         FatalError(message.str());
     }
     if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f)) {
@@ -58,13 +41,14 @@ btCollisionShape* HeightFieldGeometry::CreateGeometry(RigidBody&) {
         for (int b = 0; b < height; ++b)
             heights[static_cast<size_t>(b) * width + a] = *heightMap->Sample(a, b);
 
-    // W − 2 and H − 2, not W − 1 and H − 1: the game's collision spacing, kept as it always was.
-    rowScale = size.x / static_cast<float>(width - 2);
-    columnScale = size.z / static_cast<float>(height - 2);
+    rowScale = size.x / static_cast<float>(width - 1);
+    columnScale = size.z / static_cast<float>(height - 1);
     heightScale = size.y / 255.0f;
 
+    // Flipped quad edges: Bullet then splits quad (a, b) along (a, b)–(a + 1, b + 1), the same
+    // diagonal as the drawn strip, so between samples both surfaces are the same triangles.
     auto* shape = new btHeightfieldTerrainShape(width, height, heights.data(), heightScale, 0.0f, size.y,
-                                                1 /* y up */, false /* default diagonal */);
+                                                1 /* y up */, true /* flip quad edges */);
     // Grid units → world units along x and z; heights are already scaled by heightScale.
     shape->setLocalScaling(btVector3(rowScale, 1.0f, columnScale));
     // Bullet centres the field on its bounding box; shift it so sample (0, 0) at height 0 sits at

@@ -3,10 +3,12 @@
 // (its first byte). Owned by its RigidBody; it also owns the converted height samples, which
 // Bullet reads in place and which must live as long as the shape.
 //
-// Layout in the body's frame: sample (a, b) of the image (a along x, b along z, in the
-// shared pixel addressing) lies at x = a × rowScale, z = b × columnScale, at height
-// byte × size.y / 255, with sample (0, 0) at the body's origin. See the .cpp for how this lines
-// up with the drawn terrain.
+// Layout in the body's frame: sample (a, b) of a W × H image (a along x, b along z, in the
+// shared pixel addressing) lies at x = a × size.x / (W − 1), z = b × size.z / (H − 1), at height
+// byte × size.y / 255, with sample (0, 0) at the body's origin and the last sample at
+// (size.x, size.z). Each quad is split along its diagonal from (a, b) to (a + 1, b + 1), as the
+// drawn terrain strip splits it, so a tile cut from the island's map with its neighbours' edge
+// samples lies exactly on the drawn ground (see the terrain set-up).
 
 #include <glm/glm.hpp>
 
@@ -21,7 +23,7 @@ class TextureResource;
 class HeightFieldGeometry : public BaseGeometry {
 public:
     TextureResource* heightMap;         // the image; loaded on first use (not owned)
-    glm::vec3 size;                     // x extent, height of a byte of 255, z extent; world units
+    glm::vec3 size;                     // first to last sample along x, height of byte 255, along z
     float rowScale = 0.0f;              // x spacing of samples, world units; set by CreateGeometry()
     float columnScale = 0.0f;           // z spacing of samples, world units; set by CreateGeometry()
     float heightScale = 0.0f;           // world units per height byte; set by CreateGeometry()

@@ -135,4 +135,27 @@ double HeightMapResource::GetHeightAt(int x, int z) const {
     return data[offset] / 255.0 * size.y;
 }
 
+float HeightMapResource::GetSurfaceHeight(float x, float z) const {
+    if (!(x >= 0.0f && z >= 0.0f && x <= size.x && z <= size.z))
+        return -1.0f;
+    assert(heightMap->surface && "the height map must be loaded before height queries");
+    const uint8_t* data = pixels ? pixels : heightMap->Pixels();
+    const int W = heightMap->GetWidth(), H = heightMap->GetHeight();
+    const int bytesPerPixel = heightMap->BytesPerPixel();
+    auto heightOf = [&](int a, int b) {
+        return data[static_cast<size_t>(bytesPerPixel) * (static_cast<size_t>(a) * H + b)] / 255.0f * size.y;
+    };
+    // Grid coordinates as the mesh lays samples out: sample (a, b) at a / (W − 1) × size.x.
+    const float u = x / size.x * static_cast<float>(W - 1);
+    const float v = z / size.z * static_cast<float>(H - 1);
+    const int a = std::min(static_cast<int>(u), W - 2);
+    const int b = std::min(static_cast<int>(v), H - 2);
+    const float fu = u - static_cast<float>(a), fv = v - static_cast<float>(b);
+    // The strip splits each quad along its diagonal from (a, b) to (a + 1, b + 1).
+    const float h00 = heightOf(a, b), h11 = heightOf(a + 1, b + 1);
+    if (fu >= fv)
+        return h00 + fu * (heightOf(a + 1, b) - h00) + fv * (h11 - heightOf(a + 1, b));
+    return h00 + fv * (heightOf(a, b + 1) - h00) + fu * (h11 - heightOf(a, b + 1));
+}
+
 } // namespace Engine

@@ -40,6 +40,9 @@ public:
     void Load() override;
     // World height at integer world coordinates; -1 outside the terrain (upper bounds exclusive).
     double GetHeightAt(int x, int z) const;
+    // World height of the drawn ground at (x, z): the height of the mesh's triangle there,
+    // which is also where the collision tiles lie; -1 outside [0, size.x] × [0, size.z].
+    float GetSurfaceHeight(float x, float z) const;
 
     // The splat texture from the cache beside the height map, or painted and cached; CPU only
     // (its GL texture is created when it is loaded). Load() uses it; so does the tool that

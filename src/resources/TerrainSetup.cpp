@@ -1,5 +1,6 @@
 #include "resources/TerrainSetup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Entity.h"
@@ -51,35 +52,49 @@ HeightMapResource* CreateIslandResource() {
     return terrain;
 }
 
-HeightMapResource* CreateTerrain(Entity* root) {
-    HeightMapResource* terrain = CreateIslandResource();
-    TextureResource* heightMap = terrain->heightMap;
-    const glm::vec3 islandSize = terrain->size;
+void AddCollisionTiles(Entity* root, TextureResource* heightMap, const glm::vec3& islandSize, int tilesPerSide) {
     const int width = heightMap->GetWidth(), height = heightMap->GetHeight();
-    const int tiles = World::kTilesPerSide;
-
-    // Cullable: each camera draws only the terrain blocks it can see.
-    root->CreateChild()->AddComponent(new Model(terrain, false, true));
-
-    const int tileWidth = width / tiles, tileHeight = height / tiles;
+    const int tileWidth = width / tilesPerSide, tileHeight = height / tilesPerSide;
+    // The drawn island puts sample (a, b) at (a × spacingX, b × spacingZ).
+    const float spacingX = islandSize.x / static_cast<float>(width - 1);
+    const float spacingZ = islandSize.z / static_cast<float>(height - 1);
     for (int x0 = 0; x0 < width; x0 += tileWidth) {
         for (int z0 = 0; z0 < height; z0 += tileHeight) {
-            TextureResource* tile = heightMap->Crop(x0, z0, tileWidth, tileHeight);
+            // A tile takes the first samples of its neighbours too, so neighbouring tiles share
+            // their edge and no gap or ledge opens between them; the last tiles end at the map's
+            // last sample. A strip one sample wide has no quad to collide with.
+            const int samplesX = std::min(tileWidth + 1, width - x0);
+            const int samplesZ = std::min(tileHeight + 1, height - z0);
+            if (samplesX < 2 || samplesZ < 2)
+                continue;
+            TextureResource* tile = heightMap->Crop(x0, z0, samplesX, samplesZ);
             Entity* tileEntity = root->CreateChild();
-            tileEntity->transformation->Translate({static_cast<float>(x0) / static_cast<float>(width) * islandSize.x,
-                                                   0.0f,
-                                                   static_cast<float>(z0) / static_cast<float>(height) * islandSize.z});
+            tileEntity->transformation->Translate(
+                {static_cast<float>(x0) * spacingX, 0.0f, static_cast<float>(z0) * spacingZ});
             auto* body = new RigidBody();
             body->isStatic = true;
             body->staticFriction = kTileFriction;
             body->dynamicFriction = kTileFriction;
             body->restitution = kTileRestitution;
             body->density = kTileDensity;
-            body->geometries.push_back(
-                new HeightFieldGeometry(tile, {World::kTileSize, World::kIslandMaxHeight, World::kTileSize}));
+            const glm::vec3 tileSize(static_cast<float>(samplesX - 1) * spacingX, islandSize.y,
+                                     static_cast<float>(samplesZ - 1) * spacingZ);
+            body->geometries.push_back(new HeightFieldGeometry(tile, tileSize));
             tileEntity->AddComponent(body);
         }
     }
+}
+
+HeightMapResource* CreateTerrain(Entity* root) {
+    HeightMapResource* terrain = CreateIslandResource();
+    TextureResource* heightMap = terrain->heightMap;
+    const glm::vec3 islandSize = terrain->size;
+    const int tiles = World::kTilesPerSide;
+
+    // Cullable: each camera draws only the terrain blocks it can see.
+    root->CreateChild()->AddComponent(new Model(terrain, false, true));
+
+    AddCollisionTiles(root, heightMap, islandSize, tiles);
     return terrain;
 }
 

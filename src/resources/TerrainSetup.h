@@ -2,12 +2,20 @@
 // The island: its painted terrain model and its 64 static height-field tiles, built once
 // before the engine runs. Returns the terrain resource for ground-height queries.
 
+#include <glm/glm.hpp>
+
 namespace Engine {
 
 class Entity;
 class HeightMapResource;
+class TextureResource;
 
 HeightMapResource* CreateTerrain(Entity* root);
+
+// The static height-field tiles of a terrain drawn from `heightMap` over `islandSize`, cut
+// into tilesPerSide × tilesPerSide tiles, each on a child of `root`; they lie on the drawn
+// triangles exactly.
+void AddCollisionTiles(Entity* root, TextureResource* heightMap, const glm::vec3& islandSize, int tilesPerSide);
 
 // The island's terrain resource alone (height map loaded, layers added, nothing drawn yet);
 // stops the game if the height map cannot be cut into the physics tiles.

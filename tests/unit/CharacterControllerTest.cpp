@@ -154,10 +154,9 @@ TEST_F(CharacterControllerTest, WalkingIntoAWallAtAnAngleSlidesAlongIt) {
     EXPECT_NEAR(p.y(), 5.1f, 0.02f);
 }
 
-TEST_F(CharacterControllerTest, ItWalksUphillAcrossTheSeamsWhereTerrainTilesOverlap) {
-    // Neighbouring tiles overlap by a sample and disagree there: on a slope the next tile starts
-    // higher than the end of this one (2 samples' rise, 5.6 units at 20°). Walking uphill must
-    // step onto it, in every direction and at any frame rate.
+TEST_F(CharacterControllerTest, ItWalksUphillAcrossTheSeamsBetweenTerrainTiles) {
+    // Neighbouring tiles share their edge samples, so a slope runs on across a seam without a
+    // ledge. Walking uphill crosses it in every direction and at any frame rate.
     struct Case {
         btVector3 uphill;
         float degrees;
@@ -173,7 +172,7 @@ TEST_F(CharacterControllerTest, ItWalksUphillAcrossTheSeamsWhereTerrainTilesOver
         engine->DestroyPhysicsWorld();
         engine->CreatePhysicsWorld();
         world = engine->scene;
-        // An island 256² samples (8 units each) rising along `uphill`; three tiles in a row.
+        // An island 256² samples (8.03 units apart) rising along `uphill`, cut into its tiles.
         const float risePerSample = 8.0f * std::tan(glm::radians(c.degrees));
         const bool alongX = c.uphill.x() != 0;
         const float sign = alongX ? c.uphill.x() : c.uphill.z();
@@ -181,13 +180,8 @@ TEST_F(CharacterControllerTest, ItWalksUphillAcrossTheSeamsWhereTerrainTilesOver
             const int along = (alongX ? a : b) - 96;
             return static_cast<uint8_t>((128 + sign * (along - 48) * risePerSample) / 128 * 255 / 2);
         };
-        TextureResource* map = PhysicsTest::MakeHeightMap(256, 256, island);
-        for (int tile = 0; tile < 3; ++tile) {
-            const int x0 = alongX ? 96 + 32 * tile : 128, z0 = alongX ? 128 : 96 + 32 * tile;
-            AddBody(MakeEntity({x0 * 8.0f, 0, z0 * 8.0f}),
-                    {new HeightFieldGeometry(map->Crop(x0, z0, 32, 32), {256, 128, 256})}, true);
-        }
-        // From the middle of the first tile uphill, across the second, into the third.
+        AddIslandTiles(PhysicsTest::MakeHeightMap(256, 256, island), {2048, 128, 2048}, 8);
+        // From the middle of a tile uphill, across the next, into the third.
         btVector3 start = alongX ? btVector3(sign > 0 ? 900 : 1400, 200, 1150)
                                  : btVector3(1150, 200, sign > 0 ? 900 : 1400);
         controller = new CharacterController(engine, start);
@@ -202,20 +196,17 @@ TEST_F(CharacterControllerTest, ItWalksUphillAcrossTheSeamsWhereTerrainTilesOver
 }
 
 TEST_F(CharacterControllerTest, TenThousandFramesOfRandomWalkingNeverSinkIntoTheTerrain) {
-    // Nine tiles cut from a hilly island as the terrain set-up does (256² samples, 32² per
-    // tile, 256 units apart), so the walk crosses the seams where neighbouring tiles overlap and
-    // disagree. Slopes reach about 50°.
+    // A hilly island cut into its tiles as the terrain set-up does (256² samples, 32² quads per
+    // tile, 257 units apart); the walk stays on the middle nine and crosses the seams between
+    // them. Slopes reach about 50°.
     auto island = [](int a, int b) {
         const double h =
             110 + 60 * std::sin(a * 0.11) * std::cos(b * 0.07) + 25 * std::sin(b * 0.23 + a * 0.05);
         return static_cast<uint8_t>(h);
     };
-    TextureResource* map = PhysicsTest::MakeHeightMap(256, 256, island);
-    for (int x0 = 96; x0 <= 160; x0 += 32)
-        for (int z0 = 96; z0 <= 160; z0 += 32)
-            AddBody(MakeEntity({x0 * 8.0f, 0, z0 * 8.0f}),
-                    {new HeightFieldGeometry(map->Crop(x0, z0, 32, 32), {256, 128, 256})}, true);
-    const btVector3 middle(1152, 0, 1152);
+    AddIslandTiles(PhysicsTest::MakeHeightMap(256, 256, island), {2048, 128, 2048}, 8);
+    const float tilePitch = 32 * 2048.0f / 255.0f;
+    const btVector3 middle(4.5f * tilePitch, 0, 4.5f * tilePitch);
     controller = new CharacterController(engine, middle + btVector3(0, 200, 0));
     std::srand(12345);
     btVector3 direction(1, 0, 0);
@@ -239,8 +230,8 @@ TEST_F(CharacterControllerTest, TenThousandFramesOfRandomWalkingNeverSinkIntoThe
 
         const btVector3 q = controller->GetPosition();
         seamsCrossed +=
-            static_cast<int>(std::floor(q.x() / 256)) != static_cast<int>(std::floor(p.x() / 256)) ||
-            static_cast<int>(std::floor(q.z() / 256)) != static_cast<int>(std::floor(p.z() / 256));
+            static_cast<int>(std::floor(q.x() / tilePitch)) != static_cast<int>(std::floor(p.x() / tilePitch)) ||
+            static_cast<int>(std::floor(q.z() / tilePitch)) != static_cast<int>(std::floor(p.z() / tilePitch));
         // The highest surface under the capsule, whichever tile it belongs to.
         const float ground = SurfaceHeight(world, q.x(), q.z());
         ASSERT_FALSE(std::isnan(ground)) << "no ground under the capsule at frame " << frame;

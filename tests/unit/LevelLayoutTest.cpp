@@ -233,13 +233,23 @@ TEST_F(Layout, EachColourBuildsItsObjectTree) {
     ExpectNear(Find<SpotLight>(parked)->shadowCamera->target, Position(parked) + glm::vec3(tilt * glm::vec4(0, 0, 1, 0)));
 }
 
-TEST_F(Layout, APixelMapsToItsWorldSpotAndReadsTheGroundThere) {
-    // Ground height read at world (80, 160) is sample (10, 20) of the 256 × 256 height map.
+TEST_F(Layout, APixelMapsToItsWorldSpotAndStandsOnTheDrawnTriangleThere) {
+    // Object pixel (10, 20) of a 256² map is world (80, 160). The drawn mesh spaces the 256²
+    // height samples 2048 / 255 apart, so that point lies in quad (9, 19) at (0.961, 0.922)
+    // of it, in the triangle (9, 19), (10, 19), (10, 20) of the strip's split.
     TextureResource* heightMap = terrain->heightMap;
-    const_cast<uint8_t*>(heightMap->Sample(10, 20))[0] = 200;
+    auto setByte = [&](int a, int b, uint8_t value) { const_cast<uint8_t*>(heightMap->Sample(a, b))[0] = value; };
+    setByte(9, 19, 0);
+    setByte(10, 19, 100);
+    setByte(10, 20, 200);
+    setByte(9, 20, 50); // the other triangle's corner: must not count
     Place(Image(256, 256, {{{10, 20}, kWoodColour}}));
     ASSERT_EQ(Placed().size(), 1u);
-    ExpectNear(Position(Placed()[0]), {80.0f, 200.0f / 255.0f * 128.0f, 160.0f});
+    const float fu = 80.0f / 2048.0f * 255.0f - 9.0f, fv = 160.0f / 2048.0f * 255.0f - 19.0f;
+    const float bytes = 0.0f + fu * 100.0f + fv * (200.0f - 100.0f);
+    ExpectNear(Position(Placed()[0]), {80.0f, bytes / 255.0f * 128.0f, 160.0f});
+    // The nearest-sample height the layout used before would be 200 bytes: 100.4 units.
+    EXPECT_LT(Position(Placed()[0]).y, 200.0f / 255.0f * 128.0f - 5.0f);
 }
 
 TEST_F(Layout, UnknownColoursStopTheGame) {

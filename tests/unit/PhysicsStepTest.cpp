@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "physics/BoxGeometry.h"
 #include "physics/HeightFieldGeometry.h"
 #include "physics/PhysicsQueries.h"
+#include "resources/HeightMapResource.h"
 
 using namespace Engine;
 
@@ -153,6 +155,35 @@ TEST_P(LogDropTest, ALogDroppedOnATerrainTileComesToRestOnItAndSleeps) {
     for (int i = 0; i < 20; ++i)
         Step(frameMs);
     EXPECT_EQ(log->transformation->worldMatrix, marker);
+}
+
+TEST_F(PhysicsStepTest, ALogDroppedOnASlopeOfTheIslandRestsOnTheDrawnGround) {
+    // A 48² island over 400 × 400 rising about 10° along x and 3° along z, cut into its tiles
+    // (8.5 units between samples, a tile every 51): the log lands across a seam.
+    auto slope = [](int a, int b) { return static_cast<uint8_t>(20 + 3 * a + b); };
+    TextureResource* map = PhysicsTest::MakeHeightMap(48, 48, slope);
+    const glm::vec3 size(400, 128, 400);
+    AddIslandTiles(map, size, 8);
+    HeightMapResource drawn(map, size, 4, 4);
+
+    const float tilePitch = 6 * 400.0f / 47.0f;
+    Entity* log = MakeEntity({3 * tilePitch, drawn.GetSurfaceHeight(3 * tilePitch, 200) + 30, 200}, 20.0f);
+    RigidBody* body = AddBody(log, {new BoxGeometry({90, 4, 20})}, false, 50.0f);
+    for (int frame = 0; frame < 2500 && body->actor->isActive(); ++frame)
+        Step(16);
+    ASSERT_FALSE(body->actor->isActive()) << "the log never came to rest";
+
+    // Its lowest point against the drawn ground under each corner of its box.
+    float lowest = 1e9f;
+    for (float x : {-45.0f, 45.0f})
+        for (float y : {-2.0f, 2.0f})
+            for (float z : {-10.0f, 10.0f}) {
+                const glm::vec3 corner = glm::vec3(log->transformation->worldMatrix * glm::vec4(x, y, z, 1));
+                const float ground = drawn.GetSurfaceHeight(corner.x, corner.z);
+                ASSERT_GE(ground, 0.0f) << "a corner left the island";
+                lowest = std::min(lowest, corner.y - ground);
+            }
+    EXPECT_NEAR(lowest, 0.0f, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, LogDropTest, ::testing::Values(16, 200),

@@ -21,6 +21,7 @@
 #include "physics/BaseGeometry.h"
 #include "physics/RigidBody.h"
 #include "resources/BaseResource.h"
+#include "resources/TerrainSetup.h"
 #include "resources/TextureResource.h"
 
 namespace PhysicsTest {
@@ -79,6 +80,16 @@ protected:
     }
 
     int CountBodies() const { return world->getNumCollisionObjects(); }
+    // The island's collision tiles for `map` drawn over `size`, as the terrain set-up makes
+    // them, in the world.
+    void AddIslandTiles(Engine::TextureResource* map, const glm::vec3& size, int tilesPerSide) {
+        const size_t first = engine->rootEntity->children.size();
+        Engine::AddCollisionTiles(engine->rootEntity, map, size, tilesPerSide);
+        for (size_t i = first; i < engine->rootEntity->children.size(); ++i)
+            for (Engine::Component* component : engine->rootEntity->children[i]->components)
+                if (auto* body = dynamic_cast<Engine::RigidBody*>(component))
+                    body->Init();
+    }
 };
 
 // An in-memory height map whose sample (a, b) has first byte height(a, b); the other bytes of
