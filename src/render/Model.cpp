@@ -152,6 +152,10 @@ float MeshRenderOperation::DistanceFrom(const glm::vec3& eye) const {
     return model->worldBoxes[static_cast<size_t>(meshIndex)].DistanceTo(eye);
 }
 
+bool MeshRenderOperation::IsScreen() const {
+    return mesh->renderType == kRenderSprite;
+}
+
 DepthRenderOperation::DepthRenderOperation(Model* model, Mesh* mesh, int meshIndex)
     : Operation(model), mesh(mesh), meshIndex(meshIndex) {}
 

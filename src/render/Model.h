@@ -40,6 +40,8 @@ public:
     void Execute() override;
     Layer DrawLayer() const override;
     float DistanceFrom(const glm::vec3& eye) const override;
+    // Sprites are the screens.
+    bool IsScreen() const override;
 };
 
 class DepthRenderOperation : public Operation {

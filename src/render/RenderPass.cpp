@@ -31,6 +31,15 @@ constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 constexpr float kShininess = 64.0f;
 constexpr int kMaxDrawLights = 16; // the material's MAX_SPOT_LIGHTS
 
+// Screens are drawn flat, each at a depth of its own: the newest at the near plane's depth,
+// every older one a step further back, so the newest covers the others whichever of them is
+// drawn first (opaque screens go before the scene, additive ones after it). None goes further
+// back than where the material pins screens (clip z at -0.9999 w), just behind the near plane,
+// so the scene stays behind them all; past 200 newer screens an old one stays there.
+constexpr double kFarthestScreenDepth = 0.00005;
+// Four steps of the 24-bit depth buffer, so that rounding never merges two neighbours.
+constexpr double kScreenDepthStep = 4.0 / (1 << 24);
+
 LightUniforms LookUpLight(GLuint program, const std::string& array, int index) {
     const std::string prefix = array + "[" + std::to_string(index);
     auto at = [&](const char* member) { return glGetUniformLocation(program, (prefix + member).c_str()); };
@@ -289,19 +298,34 @@ void RenderPass::Begin() {
 void RenderPass::Run() {
     Begin();
     // Draw order for this camera: by layer, the opaque layer nearest first, ties and the other
-    // layers in registration order. Reused from run to run (one thread draws).
-    static std::vector<std::tuple<int, float, size_t>> order;
+    // layers in registration order. Each entry also holds its screen's number in registration
+    // order, the order the screens were shown in (-1: no screen). Reused from run to run (one
+    // thread draws).
+    static std::vector<std::tuple<int, float, size_t, int>> order;
     order.clear();
+    int screens = 0;
     const glm::vec3 eye = engine->activeCamera->EyePosition();
     for (size_t i = 0; i < operations.size(); ++i) {
         const auto* draw = dynamic_cast<const SceneDraw*>(operations[i]);
         const SceneDraw::Layer layer = draw ? draw->DrawLayer() : SceneDraw::kOpaqueLayer;
         const float distance = draw && layer == SceneDraw::kOpaqueLayer ? draw->DistanceFrom(eye) : 0.0f;
-        order.emplace_back(static_cast<int>(layer), distance, i);
+        const int screen = draw && draw->IsScreen() ? screens++ : -1;
+        order.emplace_back(static_cast<int>(layer), distance, i, screen);
     }
     std::sort(order.begin(), order.end());
-    for (const auto& entry : order)
-        operations[std::get<2>(entry)]->Execute();
+    for (const auto& entry : order) {
+        Operation* operation = operations[std::get<2>(entry)];
+        const int screen = std::get<3>(entry);
+        if (screen < 0) {
+            operation->Execute();
+            continue;
+        }
+        const int newer = screens - 1 - screen;
+        const double depth = std::min(newer * kScreenDepthStep, kFarthestScreenDepth);
+        glDepthRange(depth, depth);
+        operation->Execute();
+        glDepthRange(0.0, 1.0);
+    }
     End();
 }
 

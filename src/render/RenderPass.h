@@ -6,7 +6,8 @@
 // The material is built once per render type and clipping state (Mesa's software renderer
 // runs every path of a program for every pixel); each draw binds its build with
 // UseProgramFor(). Each run orders its draws for the depth test: screen images first, then
-// opaque meshes nearest first, the sea, the sky, and blended meshes last.
+// opaque meshes nearest first, the sea, the sky, and blended meshes last. Screens, opaque or
+// blended, stack in the order they were shown, the newest on top: each has a depth of its own.
 
 #include <GL/glew.h>
 #include <glm/glm.hpp>

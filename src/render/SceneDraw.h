@@ -11,7 +11,7 @@ namespace Engine {
 class SceneDraw {
 public:
     enum Layer {
-        kScreenLayer,  // opaque screen images: nothing can lie in front of them
+        kScreenLayer,  // opaque screen images: nothing but newer screens can lie in front of them
         kOpaqueLayer,  // lit meshes, nearest first, so hidden pixels fail the depth test unshaded
         kWaterLayer,   // the sea, after the ground it hides and the ground it lets through
         kSkyLayer,     // the sky, behind everything: drawn only where nothing else is
@@ -22,6 +22,9 @@ public:
     virtual Layer DrawLayer() const = 0;
     // Distance from `eye` to what is drawn; orders the opaque layer.
     virtual float DistanceFrom(const glm::vec3& eye) const = 0;
+    // A screen image. Screens stack in the order they were registered, the newest on top,
+    // whichever layer draws them: the pass gives each a depth of its own (see RenderPass::Run).
+    virtual bool IsScreen() const { return false; }
 };
 
 } // namespace Engine

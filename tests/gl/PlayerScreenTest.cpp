@@ -1,7 +1,7 @@
 // The player's screens and blood tint with a real GL context: the intro appears at the bottom
 // centre in the frame after the player operation made it, moves away when dismissed, the blood
-// level tints the scene red, the lost screen is added over the picture, the win screen covers
-// the centre.
+// level tints the scene red, the lost screen is added over the picture (the intro too), the win
+// screen covers the centre.
 
 #include "GlTestSupport.h"
 #include "SceneBuilders.h"
@@ -96,6 +96,23 @@ TEST_F(PlayerScreens, TheBloodLevelTintsTheSceneAndTheLostScreenAddsRedOverIt) {
     const glm::vec3 after = PixelAt(window, 160, 160);
     EXPECT_GT(after.r, before.r + 40.0f) << "the lost screen adds its red";
     EXPECT_NEAR(after.g, before.g, 3.0f) << "and nothing else";
+}
+
+TEST_F(PlayerScreens, ALostScreenShownDuringTheIntroIsAddedOverTheIntro) {
+    Frames(2); // the intro is made, then drawn
+    const glm::vec3 intro = PixelAt(ReadWindowPixels(width, height), 160, 40);
+    ASSERT_EQ(intro, glm::vec3(0, 255, 0));
+
+    player->bloodLevel = 0.3;
+    Frames(2); // lost: the screen is made, then drawn over the intro that is still up
+    ASSERT_TRUE(player->lost);
+    ASSERT_TRUE(player->introActive);
+    const std::vector<uint8_t> window = ReadWindowPixels(width, height);
+    dir->SaveArtefact("player-lost-over-intro", window, width, height);
+    const glm::vec3 covered = PixelAt(window, 160, 40);
+    EXPECT_NEAR(covered.r, 160.0f, 3.0f) << "the lost screen adds its red over the intro";
+    EXPECT_EQ(covered.g, 255.0f) << "the intro beneath";
+    EXPECT_EQ(covered.b, 0.0f);
 }
 
 TEST_F(PlayerScreens, TheWinScreenCoversTheCentre) {

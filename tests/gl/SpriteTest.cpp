@@ -1,10 +1,16 @@
 // Screen sprites with a real GL context: the quad in whole-pixel half sizes, its bounds, render
-// type 1 and no shadow; and the image shown upright at its own size where its entity stands.
+// type 1 and no shadow; the image shown upright at its own size where its entity stands; and
+// screens stacking newest on top, opaque or additive.
+
+#include <algorithm>
+#include <ostream>
+#include <string>
 
 #include "GlTestSupport.h"
 #include "SceneBuilders.h"
 #include "TerrainTestFiles.h"
 
+#include "render/Model.h"
 #include "resources/Mesh.h"
 #include "resources/SpriteResource.h"
 #include "resources/TextureResource.h"
@@ -84,3 +90,64 @@ TEST_F(Sprite, AnImageFileIsShownUprightAtItsPixelSizeAroundItsEntity) {
     EXPECT_EQ(PixelAt(window, width, height, 64, 80), glm::u8vec3(0, 0, 0)) << "left of the sprite";
     EXPECT_EQ(PixelAt(window, width, height, 100, 108), glm::u8vec3(0, 0, 0)) << "below the sprite";
 }
+
+namespace {
+
+// Two screens over the same pixels, shown one frame apart. Opaque screens are drawn before the
+// scene and additive ones after it, yet the one shown second must end up on top either way.
+struct StackedScreens {
+    const char* name;
+    glm::u8vec4 first, second; // solid colours, alpha used by additive screens
+    bool firstAdditive, secondAdditive;
+    glm::ivec3 expected; // the colour where the two overlap
+};
+
+void PrintTo(const StackedScreens& screens, std::ostream* out) {
+    *out << screens.name;
+}
+
+class ScreenStack : public EngineTest, public testing::WithParamInterface<StackedScreens> {
+protected:
+    // A 40 × 40 screen centred in the window, shown as the game shows its screens.
+    void Show(const glm::u8vec4& colour, bool additive) {
+        auto* image = SolidTexture(colour.r, colour.g, colour.b, colour.a, 40);
+        Engine::Model* model = AddModel(engine, new Engine::SpriteResource(image),
+                                        glm::vec3(width / 2, height / 2, 0.0f), false);
+        model->alpha = additive ? 0.5f : 1.0f; // any alpha but 1 draws additively
+    }
+};
+
+} // namespace
+
+TEST_P(ScreenStack, TheScreenShownLastIsOnTop) {
+    const StackedScreens& c = GetParam();
+    AddMainCamera(engine, glm::vec3(0.0f, 10.0f, 10.0f), glm::vec3(0.0f));
+    Show(c.first, c.firstAdditive);
+    StartScene();
+    Frame();
+    Show(c.second, c.secondAdditive); // while running: initialised at the start of the next frame
+    Frame();
+
+    const std::vector<uint8_t> window = ReadWindowPixels(width, height);
+    SaveArtefact(std::string("screen-stack-") + c.name, window, width, height);
+    const glm::ivec3 centre(PixelAt(window, width, height, width / 2, height / 2));
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(centre[channel], c.expected[channel], 2) << "channel " << channel;
+}
+
+// Additive screens add colour × alpha: 128 of green over black or red.
+INSTANTIATE_TEST_SUITE_P(
+    BothOrders, ScreenStack,
+    testing::Values(
+        StackedScreens{"blue-over-red", {255, 0, 0, 255}, {0, 0, 255, 255}, false, false, {0, 0, 255}},
+        StackedScreens{"red-over-blue", {0, 0, 255, 255}, {255, 0, 0, 255}, false, false, {255, 0, 0}},
+        StackedScreens{
+            "added-green-over-red", {255, 0, 0, 255}, {0, 255, 0, 128}, false, true, {255, 128, 0}},
+        StackedScreens{"red-over-added-green", {0, 255, 0, 128}, {255, 0, 0, 255}, true, false, {255, 0, 0}},
+        StackedScreens{
+            "added-blue-over-added-green", {0, 255, 0, 128}, {0, 0, 255, 128}, true, true, {0, 128, 128}}),
+    [](const testing::TestParamInfo<StackedScreens>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
