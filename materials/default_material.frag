@@ -91,6 +91,7 @@ uniform vec3 viewPos;
 uniform int renderType;
 uniform int enableClipping;        // 1 while a water camera renders
 uniform float blood;
+uniform int underWater;            // 1 while the main camera's eye is below the sea's plane
 
 // Water inputs (renderType 2).
 uniform sampler2D normalSampler;   // unit 10
@@ -128,6 +129,13 @@ const vec3 MURK = vec3(0.02, 0.08, 0.10);      // what deep water shows of itsel
 const vec3 SEEN_THROUGH = vec3(0.55, 0.75, 0.80); // light lost on the way through the water
 const vec3 MIRROR_TINT = vec3(0.80, 0.88, 0.95);
 const vec3 GLINT = vec3(1.00, 0.72, 0.50);     // the low evening sun
+
+// Under the sea: everything takes the water's blue-green and fades into it within a few dozen
+// units; the surface overhead is a bright, rippling ceiling.
+const vec3 WATER_FOG = vec3(0.06, 0.24, 0.26);
+const vec3 WATER_ABSORB = vec3(0.45, 0.80, 0.78); // red goes first
+const float WATER_CLEAR = 70.0;                   // world units until most is lost
+const vec3 UNDERSIDE = vec3(0.22, 0.46, 0.48);
 
 // ---------------------------------------------------------------------------------------------
 // Light gathered at a point: `diffuse` multiplies the surface colour (ambient included),
@@ -390,7 +398,16 @@ WaterSurface waterSurface() {
     return surface;
 }
 
+// The surface seen from below: the light of the evening sky through the ripples. (Neither
+// water camera's picture fits this side: both look at the world above.)
+vec3 shadeUnderside(WaterSurface surface) {
+    float ripple = 0.75 + 0.5 * surface.normal.x + 8.0 * (surface.distortion.x + surface.distortion.y);
+    return UNDERSIDE * clamp(ripple, 0.5, 1.3);
+}
+
 vec4 shadeWater(WaterSurface surface, LightSum light) {
+    if (viewPos.y < FragPos.y)
+        return vec4(shadeUnderside(surface), 1.0);
     vec3 normal = surface.normal;
     vec2 distortion = surface.distortion;
     vec2 screen = surface.screen;
@@ -415,6 +432,12 @@ vec4 shadeWater(WaterSurface surface, LightSum light) {
     // Torch and search lights: their light on a dark, shiny surface.
     colour += (MURK * light.diffuse + 2.0 * light.specular) * 0.6;
     return vec4(Fog(Shoulder(colour)), 1.0);
+}
+
+vec3 UnderWater(vec3 colour) {
+    float distance = length(viewPos - FragPos);
+    float murk = 1.0 - exp(-distance / WATER_CLEAR);
+    return mix(colour * WATER_ABSORB, WATER_FOG, murk);
 }
 
 vec3 Blood(vec3 colour) {
@@ -444,6 +467,8 @@ void main() {
             colour = shadeLit(texel, Lighting(normalize(Normal)));
     }
     // Screen images keep their own colours, and the HUD is not tinted: its messages must stay
-    // readable.
+    // readable. The water cameras' pictures never show the eye's own water.
+    if (RENDER_TYPE != RENDER_SPRITE && CLIPPING != 1 && underWater == 1)
+        colour.rgb = UnderWater(colour.rgb);
     FragColor = RENDER_TYPE == RENDER_SPRITE ? colour : vec4(Blood(colour.rgb), colour.a);
 }

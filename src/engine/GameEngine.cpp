@@ -14,6 +14,7 @@
 #include "engine/Pass.h"
 #include "engine/PhysicsStepListener.h"
 #include "physics/RigidBody.h"
+#include "render/Camera.h"
 #include "render/DepthPass.h"
 #include "render/RenderPass.h"
 #include "resources/BaseResource.h"
@@ -334,6 +335,14 @@ void GameEngine::HandleFunctionKeys() {
     if (consume(SDL_SCANCODE_F9)) {
         blending = !blending;
         std::cout << "F9: " << (blending ? "Enabling Blending" : "Disabling Blending") << std::endl;
+    }
+    // Where the player's eye is, for bug reports and for tests that check where the player
+    // stands. Between frames the active camera is the main camera.
+    if (consume(SDL_SCANCODE_F10) && activeCamera != nullptr) {
+        const glm::vec3 eye = activeCamera->EyePosition();
+        char line[96];
+        std::snprintf(line, sizeof line, "Position: %.2f %.2f %.2f", eye.x, eye.y, eye.z);
+        std::cout << line << std::endl;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cassert>
 
+#include "physics/RigidBody.h"
+
 namespace Engine {
 
 RigidBody* RaycastClosest(btCollisionWorld* world, const btVector3& origin, const btVector3& unitDirection,
@@ -11,6 +13,7 @@ RigidBody* RaycastClosest(btCollisionWorld* world, const btVector3& origin, cons
     assert(world != nullptr);
     const btVector3 end = origin + unitDirection * length;
     btCollisionWorld::ClosestRayResultCallback closest(origin, end);
+    closest.m_collisionFilterMask = btBroadphaseProxy::AllFilter ^ RigidBody::kInvisibleFilter;
     world->rayTest(origin, end, closest);
     hit = closest.hasHit();
     if (!hit)

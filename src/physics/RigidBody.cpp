@@ -119,7 +119,14 @@ void RigidBody::Init() {
         actor->setCcdMotionThreshold(kCcdFraction * thinnest);
         actor->setCcdSweptSphereRadius(kCcdFraction * thinnest);
     }
-    world->addRigidBody(actor);
+    if (invisible) {
+        // A group of its own that rays leave out (see RaycastClosest); moving bodies and sweeps
+        // still collide with it, other static bodies need not.
+        world->addRigidBody(actor, kInvisibleFilter,
+                            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ kInvisibleFilter);
+    } else {
+        world->addRigidBody(actor);
+    }
     writtenPose = actor->getWorldTransform();
 }
 

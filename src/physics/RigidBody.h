@@ -32,6 +32,11 @@ public:
     float dynamicFriction = 0.0f;     // kept for the record; Bullet has no separate sliding value
     float restitution = 0.0f;
     float density = 10.0f;                 // mass per cubic unit, dynamic bodies only
+    // An invisible static body (the island's edge walls) stops bodies and the player but not
+    // rays: a line of sight passes through what is not drawn.
+    bool invisible = false;
+    // The collision filter group of invisible bodies, which RaycastClosest leaves out.
+    static constexpr int kInvisibleFilter = 64; // the first group Bullet leaves free
     std::vector<BaseGeometry*> geometries; // appended by the creator before attaching (owned)
     // Centre-of-mass frame relative to the entity: body pose = entity pose × principal.
     // Identity for static bodies.

@@ -93,6 +93,7 @@ void SceneUniforms::LookUp(GLuint id) {
     clippingPlaneLocation = at("clippingPlane");
     enableClippingLocation = at("enableClipping");
     bloodLocation = at("blood");
+    underWaterLocation = at("underWater");
     numSpotLightsLocation = at("numSpotLights");
     numDirLightsLocation = at("numDirLights");
     spotLightsAmbientLocation = at("spotLightsAmbient");
@@ -215,6 +216,7 @@ void RenderPass::UploadView(Build& build, const Camera& camera) {
     glUniformMatrix4fv(u.viewLocation, 1, GL_FALSE, glm::value_ptr(camera.view));
     const glm::vec3 eye = camera.EyePosition();
     glUniform3fv(u.viewPosLocation, 1, glm::value_ptr(eye));
+    glUniform1i(u.underWaterLocation, EyeUnderSea(camera) ? 1 : 0);
 
     // Positions, aims and light-space matrices move with their entities: every run.
     GLint unit = 0;
@@ -365,9 +367,14 @@ void RenderPass::SelectAllLights() {
     SelectLights([](const SpotCone&) { return true; });
 }
 
-void RenderPass::SetSea(const BoundingBox& box) {
+void RenderPass::SetSea(const BoundingBox& box, float plane) {
     seaBox = box;
+    seaPlane = plane;
     hasSea = true;
+}
+
+bool RenderPass::EyeUnderSea(const Camera& camera) const {
+    return hasSea && !camera.enableClipping && camera.EyePosition().y < seaPlane;
 }
 
 bool RenderPass::HiddenUnderSea(const BoundingBox& box) const {

@@ -47,7 +47,7 @@ struct SceneUniforms {
           clippingPlaneLocation = -1, enableClippingLocation = -1, bloodLocation = -1,
           numSpotLightsLocation = -1, numDirLightsLocation = -1, spotLightsAmbientLocation = -1,
           drawSpotLightsLocation = -1, drawSpotLightCountLocation = -1, drawShadowLightsLocation = -1,
-          drawShadowLightCountLocation = -1;
+          drawShadowLightCountLocation = -1, underWaterLocation = -1;
     GLint shadowMapLocations[kShadowMapSamplers] = {-1, -1, -1, -1, -1, -1, -1};
 
     // Looks up every location in a linked program (the lights' by UploadLights()).
@@ -89,6 +89,7 @@ public:
     std::vector<SpotCone> spotCones; // one per spot light, set by each Begin()
     bool hasSea = false;             // the sea registered its box
     BoundingBox seaBox;              // world space
+    float seaPlane = 0.0f;           // world height of the sea's plane, under its swell
 
     static int BuildIndex(int renderType, bool clipping, bool specularMap = true) {
         if (renderType == kRenderLit && !clipping && !specularMap)
@@ -120,8 +121,11 @@ public:
 
     // The sea, opaque and drawn by every camera without clipping, hides all that lies wholly
     // below its lowest point inside its square from an eye above it: such boxes need no draw.
-    void SetSea(const BoundingBox& box);
+    void SetSea(const BoundingBox& box, float plane);
     bool HiddenUnderSea(const BoundingBox& box) const;
+    // A camera without a clipping plane whose eye is below the sea's plane sees the world as
+    // from inside the water.
+    bool EyeUnderSea(const Camera& camera) const;
 
 private:
     void UseBuild(int index);

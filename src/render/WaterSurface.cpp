@@ -44,7 +44,8 @@ void WaterSurface::OnTransformationChanged() {
     if (waterResource->meshes.empty())
         return; // not loaded yet: Init() comes back here
     TransformMeshBoxes(*waterResource->meshes[0], entity->transformation->worldMatrix, meshBox, blockBoxes);
-    entity->engine->renderPass->SetSea(meshBox);
+    // The mesh's origin lies on the sea's plane; the swell rises above it.
+    entity->engine->renderPass->SetSea(meshBox, entity->transformation->WorldPosition().y);
 }
 
 WaterRenderOperation::WaterRenderOperation(WaterSurface* water, Mesh* mesh) : Operation(water), mesh(mesh) {}

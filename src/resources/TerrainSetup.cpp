@@ -7,6 +7,7 @@
 #include "engine/FatalError.h"
 #include "engine/GameConstants.h"
 #include "engine/Transformation.h"
+#include "physics/BoxGeometry.h"
 #include "physics/HeightFieldGeometry.h"
 #include "physics/RigidBody.h"
 #include "render/Model.h"
@@ -29,6 +30,11 @@ const Layer kLayers[] = {
 constexpr float kTileFriction = 0.5f;
 constexpr float kTileRestitution = 0.5f;
 constexpr float kTileDensity = 10.0f;
+// The edge walls: thick enough that no frame's move or a fast log tunnels through, from below
+// the sea floor to far above anything that flies.
+constexpr float kWallThickness = 64.0f;
+constexpr float kWallBottom = -256.0f;
+constexpr float kWallTop = 2048.0f;
 } // namespace
 
 HeightMapResource* CreateIslandResource() {
@@ -85,6 +91,32 @@ void AddCollisionTiles(Entity* root, TextureResource* heightMap, const glm::vec3
     }
 }
 
+void AddIslandWalls(Entity* root, const glm::vec3& islandSize) {
+    const float height = kWallTop - kWallBottom, middleY = 0.5f * (kWallTop + kWallBottom);
+    const float t = kWallThickness;
+    struct Wall {
+        glm::vec3 centre, size;
+    };
+    // Outside the square on each side, the x walls long enough to close the corners.
+    const Wall walls[] = {
+        {{-0.5f * t, middleY, 0.5f * islandSize.z}, {t, height, islandSize.z + 2 * t}},
+        {{islandSize.x + 0.5f * t, middleY, 0.5f * islandSize.z}, {t, height, islandSize.z + 2 * t}},
+        {{0.5f * islandSize.x, middleY, -0.5f * t}, {islandSize.x, height, t}},
+        {{0.5f * islandSize.x, middleY, islandSize.z + 0.5f * t}, {islandSize.x, height, t}},
+    };
+    for (const Wall& wall : walls) {
+        Entity* wallEntity = root->CreateChild();
+        wallEntity->transformation->Translate(wall.centre);
+        auto* body = new RigidBody();
+        body->isStatic = true;
+        body->invisible = true;
+        body->staticFriction = body->dynamicFriction = kTileFriction;
+        body->restitution = kTileRestitution;
+        body->geometries.push_back(new BoxGeometry(wall.size));
+        wallEntity->AddComponent(body);
+    }
+}
+
 HeightMapResource* CreateTerrain(Entity* root) {
     HeightMapResource* terrain = CreateIslandResource();
     TextureResource* heightMap = terrain->heightMap;
@@ -95,6 +127,7 @@ HeightMapResource* CreateTerrain(Entity* root) {
     root->CreateChild()->AddComponent(new Model(terrain, false, true));
 
     AddCollisionTiles(root, heightMap, islandSize, tiles);
+    AddIslandWalls(root, islandSize);
     return terrain;
 }
 

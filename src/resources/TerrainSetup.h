@@ -1,6 +1,6 @@
 #pragma once
-// The island: its painted terrain model and its 64 static height-field tiles, built once
-// before the engine runs. Returns the terrain resource for ground-height queries.
+// The island: its painted terrain model, its 64 static height-field tiles and its edge walls,
+// built once before the engine runs. Returns the terrain resource for ground-height queries.
 
 #include <glm/glm.hpp>
 
@@ -16,6 +16,10 @@ HeightMapResource* CreateTerrain(Entity* root);
 // into tilesPerSide × tilesPerSide tiles, each on a child of `root`; they lie on the drawn
 // triangles exactly.
 void AddCollisionTiles(Entity* root, TextureResource* heightMap, const glm::vec3& islandSize, int tilesPerSide);
+
+// Invisible walls just outside the four sides of the island's square: the player and the logs
+// stay on the island; lines of sight pass through them.
+void AddIslandWalls(Entity* root, const glm::vec3& islandSize);
 
 // The island's terrain resource alone (height map loaded, layers added, nothing drawn yet);
 // stops the game if the height map cannot be cut into the physics tiles.

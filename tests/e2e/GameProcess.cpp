@@ -160,9 +160,15 @@ void WorkDir::WriteRgbPng(const std::string& relative, int width, int height,
 
 void WorkDir::WriteSmallTerrain(int side) {
     // A low hill in the middle, rising from the sea at the edges.
-    WriteRgbPng("textures/heightmap.png", side, side, [side](int a, int b) -> uint32_t {
+    WriteTerrain(side, [side](int a, int b) {
         const double da = (a - side / 2.0) / side, db = (b - side / 2.0) / side;
-        const int h = std::max(0, static_cast<int>(200 - 600 * (da * da + db * db)));
+        return std::max(0, static_cast<int>(200 - 600 * (da * da + db * db)));
+    });
+}
+
+void WorkDir::WriteTerrain(int side, const std::function<int(int, int)>& heightByte) {
+    WriteRgbPng("textures/heightmap.png", side, side, [&heightByte](int a, int b) -> uint32_t {
+        const int h = std::clamp(heightByte(a, b), 0, 255);
         return static_cast<uint32_t>(h) * 0x010101u;
     });
     std::error_code ignored;

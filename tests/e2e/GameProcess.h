@@ -53,6 +53,9 @@ public:
     // tiny hand-made terrain cache ("<height map>.tex.png"), so nothing is painted; any cache
     // copied from the build is removed, since it belongs to the big island.
     void WriteSmallTerrain(int side = 64);
+    // The same with heights of our own: sample (a, b) has the height byte heightByte(a, b)
+    // (0 … 255, of 128 world units).
+    void WriteTerrain(int side, const std::function<int(int, int)>& heightByte);
     // Makes a folder read-only for the game. Root ignores permissions, so a game started by root
     // then runs as the unprivileged user "nobody" (the whole directory is made readable to it).
     void MakeReadOnly(const std::string& relative);

@@ -1,15 +1,19 @@
 // The helicopters' line of sight: the closest blocking hit of a ray, its user pointer (the
-// body's RigidBody, null for the player), and rays that end short or start inside a shape.
+// body's RigidBody, null for the player), rays that end short or start inside a shape, and the
+// island's invisible edge walls, which stop bodies but not rays.
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 #include "physics/BoxGeometry.h"
 #include "physics/CapsuleGeometry.h"
 #include "physics/CharacterController.h"
 #include "physics/PhysicsQueries.h"
+#include "resources/TerrainSetup.h"
 
 using namespace Engine;
 
@@ -77,6 +81,62 @@ TEST_F(RaycastTest, ARayReportsNothingWhenItEndsShortOrMissesOrStartsInsideAShap
         EXPECT_EQ(RaycastClosest(world, c.origin, c.direction, c.length, hit), c.expected) << c.what;
         EXPECT_EQ(hit, c.hit) << c.what;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RaycastTest, TheIslandsEdgeWallsStopLogsAndThePlayerButNotALineOfSight) {
+    // A floor under the whole island and beyond it, and the invisible walls round its square.
+    AddBody(MakeEntity({1024, -5, 1024}), {new BoxGeometry({4096, 10, 4096})}, true);
+    const size_t first = engine->rootEntity->children.size();
+    AddIslandWalls(engine->rootEntity, {2048, 128, 2048});
+    for (size_t i = first; i < engine->rootEntity->children.size(); ++i)
+        for (Component* component : engine->rootEntity->children[i]->components)
+            if (auto* body = dynamic_cast<RigidBody*>(component))
+                body->Init();
+
+    // A log thrown hard at each side stays on the island.
+    const btVector3 throws[] = {{400, 50, 0}, {-400, 50, 0}, {0, 50, 400}, {0, 50, -400}};
+    std::vector<RigidBody*> logs;
+    for (const btVector3& velocity : throws) {
+        Entity* log = MakeEntity({1024 + velocity.x() * 2.4f, 10, 1024 + velocity.z() * 2.4f}); // 64 from the side
+        RigidBody* body = AddBody(log, {new BoxGeometry({90, 4, 20})}, false);
+        body->actor->setLinearVelocity(velocity);
+        logs.push_back(body);
+    }
+    // The player walks into a corner, far past both sides.
+    CharacterController player(engine, btVector3(2000, 5.2f, 2000));
+    std::vector<float> furthest(logs.size(), 0.0f); // from the middle, along each log's throw
+    for (int frame = 0; frame < 200; ++frame) {
+        player.Move(btVector3(3, -0.3f, 3), 0.1f, 16.0f);
+        Step(16);
+        for (size_t i = 0; i < logs.size(); ++i) {
+            const btVector3 p = logs[i]->actor->getWorldTransform().getOrigin();
+            furthest[i] = std::max(furthest[i], (p - btVector3(1024, 0, 1024)).dot(throws[i].normalized()));
+        }
+    }
+    for (size_t i = 0; i < logs.size(); ++i) {
+        const btVector3 p = logs[i]->actor->getWorldTransform().getOrigin();
+        EXPECT_GT(p.x(), 0.0f) << "log " << i;
+        EXPECT_LT(p.x(), 2048.0f) << "log " << i;
+        EXPECT_GT(p.z(), 0.0f) << "log " << i;
+        EXPECT_LT(p.z(), 2048.0f) << "log " << i;
+        EXPECT_LT(furthest[i], 1024.0f) << "log " << i << " went through";
+        EXPECT_GT(furthest[i], 1024.0f - 60.0f) << "log " << i << " never reached the side";
+    }
+    EXPECT_LT(player.GetPosition().x(), 2048.0f);
+    EXPECT_LT(player.GetPosition().z(), 2048.0f);
+    EXPECT_GT(player.GetPosition().x(), 2040.0f) << "it walked up to the wall";
+
+    // A helicopter beyond the edge still sees the player through the wall.
+    const btVector3 helicopter(2300, 150, 1000);
+    CharacterController target(engine, btVector3(1900, 5.2f, 1000));
+    bool hit = false;
+    EXPECT_EQ(RaycastClosest(world, helicopter, (target.GetPosition() - helicopter).normalized(), 600.0f, hit),
+              nullptr);
+    EXPECT_TRUE(hit);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ using Engine::BoundingBox;
 TEST(SeaOcclusion, HidesOnlyWhatLiesWhollyUnderTheSeaSeenFromAbove) {
     Engine::GameEngine engine(64, 64, false, "sea");
     // The sea: 0 … 2048 along x and z, its surface between 20 and 30 high.
-    engine.renderPass->SetSea(BoundingBox{glm::vec3(0.0f, 20.0f, 0.0f), glm::vec3(2048.0f, 10.0f, 2048.0f)});
+    engine.renderPass->SetSea(BoundingBox{glm::vec3(0.0f, 20.0f, 0.0f), glm::vec3(2048.0f, 10.0f, 2048.0f)}, 20.0f);
     Engine::Entity eye(&engine);
     auto* camera = new Engine::Camera(80.0f, 0.1f, 800.0f, 64, 64);
     eye.AddComponent(camera);
@@ -49,10 +49,29 @@ TEST(SeaOcclusion, HidesOnlyWhatLiesWhollyUnderTheSeaSeenFromAbove) {
         EXPECT_EQ(engine.renderPass->HiddenUnderSea(c.box), c.hidden) << c.name;
     }
 
-    // Without a sea nothing is hidden.
+    // Below the sea's plane (20) the main camera looks from inside the water, even within the
+    // swell's height; a water camera never does.
+    struct EyeCase {
+        glm::vec3 eyeAt;
+        bool clipping, underWater;
+    };
+    for (const EyeCase& c : {EyeCase{{500, 10, 500}, false, true}, EyeCase{{500, 19.9f, 500}, false, true},
+                             EyeCase{{500, 20.1f, 500}, false, false}, EyeCase{{500, 10, 500}, true, false}}) {
+        eye.transformation->localMatrix = glm::translate(glm::mat4(1.0f), c.eyeAt);
+        eye.transformation->Update();
+        camera->enableClipping = c.clipping;
+        EXPECT_EQ(engine.renderPass->EyeUnderSea(*camera), c.underWater)
+            << "eye at " << c.eyeAt.y << (c.clipping ? ", water camera" : "");
+    }
+    camera->enableClipping = false;
+
+    // Without a sea nothing is hidden and no eye is under water.
     Engine::GameEngine dry(64, 64, false, "dry");
     dry.activeCamera = camera;
     eye.transformation->localMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(500, 40, 500));
     eye.transformation->Update();
     EXPECT_FALSE(dry.renderPass->HiddenUnderSea(seabed));
+    eye.transformation->localMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(500, 10, 500));
+    eye.transformation->Update();
+    EXPECT_FALSE(dry.renderPass->EyeUnderSea(*camera));
 }
