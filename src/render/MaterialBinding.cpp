@@ -9,28 +9,24 @@
 namespace Engine {
 
 namespace {
-// Minification filter for each mipmap level of F5; level 1 also (re)generates the mip chain.
-void ApplyMipmapLevel(int level) {
-    switch (level) {
-    case 0:
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        break;
-    case 1:
+// The minification filters of F5's mipmap levels 0 … 4; all but level 0 sample the mip chain.
+constexpr GLint kMipmapLevelFilters[] = {GL_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST,
+                                         GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR};
+constexpr int kMipmapLevels = static_cast<int>(sizeof kMipmapLevelFilters / sizeof kMipmapLevelFilters[0]);
+
+// Sets the minification filter of mipmap level `level` on the bound texture. A texture without a
+// mip chain samples as black under a filter that reads one, so it gets its chain the first time
+// any such level reaches it, not only level 1: a texture loaded, or first drawn, after the key
+// press to level 1 never sees that level. The chain is made once: a texture's pixels never
+// change after upload (a reload makes a new texture, without a chain).
+void ApplyMipmapLevel(int level, TextureResource& texture) {
+    if (level < 0 || level >= kMipmapLevels)
+        return;
+    if (level > 0 && !texture.hasMipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
-        break;
-    case 2:
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        break;
-    case 3:
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
-        break;
-    case 4:
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        break;
-    default:
-        break;
+        texture.hasMipmaps = true;
     }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, kMipmapLevelFilters[level]);
 }
 } // namespace
 
@@ -51,7 +47,7 @@ void MaterialBinding::Bind(GameEngine* engine, TextureRenderable* texture) {
         resource->appliedSamplingGeneration = engine->samplingGeneration;
     }
     if (engine->applyMipmap && resource->appliedMipmapGeneration < engine->mipmapGeneration) {
-        ApplyMipmapLevel(engine->mipmapLevel);
+        ApplyMipmapLevel(engine->mipmapLevel, *resource);
         resource->appliedMipmapGeneration = engine->mipmapGeneration;
     }
 }

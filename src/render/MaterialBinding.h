@@ -12,8 +12,9 @@ class GameEngine;
 class MaterialBinding {
 public:
     // Binds `texture` to GL_TEXTURE_2D on the active unit. A texture resource whose recorded
-    // filter generation is older than the engine's gets the new filter once and records it;
-    // render targets of cameras are never re-filtered.
+    // filter generation is older than the engine's gets the new filter once and records it,
+    // and its mip chain the first time a filter that samples one reaches it; render targets of
+    // cameras are never re-filtered.
     static void Bind(GameEngine* engine, TextureRenderable* texture);
 };
 

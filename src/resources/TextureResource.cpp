@@ -161,9 +161,10 @@ void TextureResource::Load() {
     glGenTextures(1, &textureId);
     if (previous != 0)
         glDeleteTextures(1, &previous);
-    // A new texture object has the default filters again: let the material binding re-apply
-    // whatever the function keys chose.
+    // A new texture object has the default filters again and no mip chain: let the material
+    // binding re-apply whatever the function keys chose.
     appliedSamplingGeneration = appliedMipmapGeneration = 0;
+    hasMipmaps = false;
     glBindTexture(GL_TEXTURE_2D, textureId);
 
     // Decoded BMPs keep blue first; ".tga" images with alpha likewise. Case-sensitive on purpose:

@@ -25,6 +25,8 @@ public:
     // Filter generations last applied to this texture by the material binding (see GameEngine).
     uint32_t appliedSamplingGeneration = 0;
     uint32_t appliedMipmapGeneration = 0;
+    // The GL texture holds its mip chain, made by the material binding when a filter needs it.
+    bool hasMipmaps = false;
 
     // A file-backed texture; nothing is read until Load().
     TextureResource(std::string fileName, bool createGLTexture);
