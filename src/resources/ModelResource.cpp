@@ -3,6 +3,7 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <algorithm>
 #include <assimp/Importer.hpp>
 #include <iostream>
 #include <memory>
@@ -103,8 +104,12 @@ std::vector<TextureResource*> ModelResource::LoadMaterialTextures(const aiMateri
     for (unsigned int i = 0; i < aiGetMaterialTextureCount(material, textureType); ++i) {
         aiString path;
         aiGetMaterialTexture(material, textureType, i, &path);
-        // Joined exactly as written in the material file: no normalisation of "\" or "..".
-        const std::string fullPath = GetDirectory() + "/" + path.C_Str();
+        // Material files written on Windows separate folders with "\": the same relative path as
+        // with "/", the only separator here. Otherwise joined as written, without normalising
+        // "." or "..".
+        std::string relative = path.C_Str();
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        const std::string fullPath = GetDirectory() + "/" + relative;
         TextureResource* shared = nullptr;
         for (TextureResource* texture : loadedTextures) {
             if (texture->name == fullPath) {

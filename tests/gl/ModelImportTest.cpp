@@ -1,5 +1,6 @@
 // Model import through Assimp on small OBJ/MTL files written by the tests: mesh order, texture
-// paths and sharing, missing texture coordinates, and import failures that leave no meshes.
+// paths (with "/" or "\") and sharing, missing texture coordinates, and import failures that
+// leave no meshes.
 
 #include "GlTestSupport.h"
 #include "TempFolder.h"
@@ -174,6 +175,61 @@ TEST_F(ModelImport, AMissingTextureIsFatalAndNamesTheFile) {
     EXPECT_THROW(resource->EnsureLoaded(), GlTest::FatalErrorThrown);
     const std::string output = testing::internal::GetCapturedStdout();
     const size_t reason = output.find(folder.File("m/gone.png") + ": ");
+    const size_t fatal_ = output.find("Engine Error: Could not load image\n");
+    ASSERT_NE(reason, std::string::npos) << output;
+    ASSERT_NE(fatal_, std::string::npos) << output;
+    EXPECT_LT(reason, fatal_) << "the file and the reason come on the line before the error";
+}
+
+TEST_F(ModelImport, BackslashesInTexturePathsSeparateFoldersAsSlashesDo) {
+    GlTest::ThrowOnFatal fatal; // an image not found fails the case instead of ending the tests
+    // Material files written on Windows; each image lies where the path with "/" points.
+    struct Case {
+        const char* written; // in the material file
+        const char* image;   // inside the model's folder
+    };
+    const Case cases[] = {
+        {".\\bark.png", "./bark.png"},
+        {"maps\\bark.png", "maps/bark.png"},
+        {"..\\shared\\maps\\bark.png", "../shared/maps/bark.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        TestFiles::TempFolder folder;
+        // The second material names the same image with "/": one texture serves both.
+        const std::string model =
+            folder.Write("m/model.obj", Triangles({{"trunk", "bark"}, {"branch", "twig"}}));
+        folder.Write("m/model.mtl", Material("bark", std::string("map_Kd ") + c.written) +
+                                        Material("twig", std::string("map_Kd ") + c.image));
+        WritePng(folder.File(std::string("m/") + c.image), 90, 60, 30);
+        auto* resource = new ModelResource(model);
+        testing::internal::CaptureStdout();
+        EXPECT_NO_THROW(resource->EnsureLoaded());
+        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string expected = folder.File("m") + "/" + c.image;
+        ASSERT_EQ(resource->loadedTextures.size(), 1u) << output;
+        EXPECT_EQ(resource->loadedTextures[0]->name, expected);
+        EXPECT_TRUE(glIsTexture(resource->loadedTextures[0]->textureId));
+        EXPECT_EQ(Count(output, "Load Texture " + expected + "\n"), 1) << output;
+        ASSERT_EQ(resource->meshes.size(), 2u);
+        for (Engine::Mesh* mesh : resource->meshes) {
+            ASSERT_EQ(mesh->diffuseTexture.size(), 1u) << mesh->name;
+            EXPECT_EQ(mesh->diffuseTexture[0], resource->loadedTextures[0]) << mesh->name;
+        }
+    }
+}
+
+TEST_F(ModelImport, AMissingTextureNamedWithBackslashesIsFatalAndNamesTheFile) {
+    GlTest::ThrowOnFatal fatal;
+    TestFiles::TempFolder folder;
+    const std::string model = folder.Write("m/model.obj", Triangles({{"thing", "paint"}}));
+    folder.Write("m/model.mtl", Material("paint", "map_Kd maps\\gone.png"));
+    WritePng(folder.File("m/maps/other.png"), 1, 2, 3); // the folder exists, the image does not
+    auto* resource = new ModelResource(model);
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(resource->EnsureLoaded(), GlTest::FatalErrorThrown);
+    const std::string output = testing::internal::GetCapturedStdout();
+    const size_t reason = output.find(folder.File("m/maps/gone.png") + ": ");
     const size_t fatal_ = output.find("Engine Error: Could not load image\n");
     ASSERT_NE(reason, std::string::npos) << output;
     ASSERT_NE(fatal_, std::string::npos) << output;
