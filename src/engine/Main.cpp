@@ -5,15 +5,11 @@
 #include <fstream>
 #include <iostream>
 
-#include "engine/Entity.h"
 #include "engine/FatalError.h"
-#include "engine/FixedScene.h"
 #include "engine/GameConfig.h"
 #include "engine/GameConstants.h"
 #include "engine/GameEngine.h"
 #include "game/LevelLayout.h"
-#include "resources/TerrainSetup.h"
-#include "resources/TextureResource.h"
 
 int main() {
     // Mesa's software renderer allocates and frees large buffers every frame; with glibc's
@@ -35,11 +31,7 @@ int main() {
     auto* engine = new Engine::GameEngine(config.width, config.height, config.fullscreen, Engine::Files::kWindowTitle);
     // Everything up to Run() only builds the scene tree and reads images on the CPU: the window,
     // the GL context and the physics world come to life in Run().
-    const Engine::SceneHandles handles = Engine::BuildScene(engine, config.Brightness());
-    Engine::HeightMapResource* terrain = Engine::CreateTerrain(engine->rootEntity);
-    auto* objectMap = new Engine::TextureResource(Engine::Files::kObjectMap, false);
-    objectMap->EnsureLoaded();
-    Game::PlaceObjects(objectMap, engine->rootEntity, terrain, handles);
+    Game::BuildLevel(engine, config.Brightness());
     engine->Run();
     delete engine;
     return 0;

@@ -9,6 +9,7 @@
 #include "engine/Entity.h"
 #include "engine/FatalError.h"
 #include "engine/GameConstants.h"
+#include "engine/GameEngine.h"
 #include "engine/Transformation.h"
 #include "game/CollectingPlaceBehaviour.h"
 #include "game/HelicopterBehaviour.h"
@@ -21,6 +22,7 @@
 #include "render/SpotLight.h"
 #include "resources/HeightMapResource.h"
 #include "resources/ModelResource.h"
+#include "resources/TerrainSetup.h"
 #include "resources/TextureResource.h"
 
 namespace Game {
@@ -67,6 +69,16 @@ glm::vec3 ObjectPosition(int j, int i, int mapWidth, int mapHeight, const Engine
     const float z = static_cast<float>(i) / static_cast<float>(mapHeight) * size.z;
     // On the drawn ground, where the collision tiles lie too.
     return {x, terrain.GetSurfaceHeight(x, z), z};
+}
+
+BuiltLevel BuildLevel(Engine::GameEngine* engine, float brightness) {
+    BuiltLevel level;
+    level.handles = Engine::BuildScene(engine, brightness);
+    level.terrain = Engine::CreateTerrain(engine->rootEntity);
+    auto* objectMap = new Engine::TextureResource(Engine::Files::kObjectMap, false);
+    objectMap->EnsureLoaded();
+    PlaceObjects(objectMap, engine->rootEntity, level.terrain, level.handles);
+    return level;
 }
 
 void PlaceObjects(Engine::TextureResource* objectMap, Entity* root, Engine::HeightMapResource* terrain,

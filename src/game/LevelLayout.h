@@ -10,6 +10,7 @@
 
 namespace Engine {
 class Entity;
+class GameEngine;
 class HeightMapResource;
 class ModelResource;
 class TextureResource;
@@ -30,6 +31,14 @@ inline constexpr ObjectColour kStartColour{255, 255, 0};
 inline constexpr ObjectColour kParkedHelicopterColour{0, 0, 255};
 inline constexpr ObjectColour kFlyingHelicopterColour{0, 255, 0};
 inline constexpr ObjectColour kCollectingPlaceColour{0, 255, 255};
+
+// The whole level as the game starts it, read from the working directory: the fixed scene,
+// the island and the objects of the object map.
+struct BuiltLevel {
+    Engine::SceneHandles handles;
+    Engine::HeightMapResource* terrain = nullptr;
+};
+BuiltLevel BuildLevel(Engine::GameEngine* engine, float brightness);
 
 void PlaceObjects(Engine::TextureResource* objectMap, Engine::Entity* root, Engine::HeightMapResource* terrain,
                   const Engine::SceneHandles& handles);

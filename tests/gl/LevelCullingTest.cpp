@@ -92,11 +92,9 @@ protected:
             fs::copy(run / folder, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 
         // As main() builds it.
-        handles = Engine::BuildScene(engine, 1.0f);
-        terrain = Engine::CreateTerrain(engine->rootEntity);
-        auto* objectMap = new Engine::TextureResource(Engine::Files::kObjectMap, false);
-        objectMap->EnsureLoaded();
-        Game::PlaceObjects(objectMap, engine->rootEntity, terrain, handles);
+        const Game::BuiltLevel level = Game::BuildLevel(engine, 1.0f);
+        handles = level.handles;
+        terrain = level.terrain;
         for (Engine::Component* component : handles.playerEntity->components)
             if (auto* found = dynamic_cast<Game::CameraMovement*>(component))
                 movement = found;
