@@ -18,14 +18,15 @@
 namespace Engine {
 
 namespace {
-// The main camera and both water cameras share the view's lens.
-constexpr float kFieldOfView = 80.0f;
+// The main camera and both water cameras share the view's lens (the field of view is the
+// player's setting): the sea looks their pictures up where its pixels lie on the screen.
 constexpr float kNearPlane = 0.1f;
 constexpr float kMainFarPlane = 800.0f;
 constexpr float kWaterCameraFarPlane = 700.0f;
 
 Camera* CreateWaterCamera(GameEngine* engine, Entity* playerEntity, bool reflection) {
-    auto* camera = new Camera(kFieldOfView, kNearPlane, kWaterCameraFarPlane, engine->width, engine->height);
+    auto* camera = new Camera(engine->settings.fieldOfView, kNearPlane, kWaterCameraFarPlane, engine->width,
+                              engine->height);
     camera->drawHud = false;
     camera->mode = reflection ? Camera::kModeColourWithDepthBuffer : Camera::kModeColourWithDepthTexture;
     camera->providesReflection = reflection;
@@ -60,7 +61,8 @@ SceneHandles BuildScene(GameEngine* engine, float brightness) {
     sun->SetDiffuse(glm::vec3(0.05f));
     sun->target = {0.0f, 0.0f, 0.0f};
 
-    auto* mainCamera = new Camera(kFieldOfView, kNearPlane, kMainFarPlane, engine->width, engine->height);
+    auto* mainCamera =
+        new Camera(engine->settings.fieldOfView, kNearPlane, kMainFarPlane, engine->width, engine->height);
     // Screen sprites are placed in pixels from the window's top-left corner.
     mainCamera->hudProjection = glm::ortho(0.0f, static_cast<float>(engine->width),
                                            static_cast<float>(engine->height), 0.0f, -1.0f, 1.0f);

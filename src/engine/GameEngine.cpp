@@ -123,7 +123,8 @@ void GameEngine::Init() {
     // GLEW's experimental mode provokes one harmless GL_INVALID_ENUM on core contexts; drop it.
     glGetError();
 
-    SDL_GL_SetSwapInterval(0);
+    // Without vsync, as fast as the machine goes: the frame-rate figures depend on it.
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     std::cout << "Using OpenGL Version: " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << std::endl;
 
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

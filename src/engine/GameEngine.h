@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/PlayerSettings.h"
+
 class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btConstraintSolver;
@@ -42,6 +44,7 @@ public:
     Camera* activeCamera = nullptr; // the main camera; a rendering camera swaps itself in (not owned)
     int width = 0, height = 0;     // window size, pixels
     bool fullscreen = false;
+    PlayerSettings settings;       // the player's own settings; set before Run()
 
     int mouseDeltaX = 0, mouseDeltaY = 0; // relative motion of this frame's last motion event
     bool keyHeld[kKeyTableSize] = {};     // by SDL scancode: down right now

@@ -29,6 +29,10 @@ int main() {
         Engine::FatalError(problem);
 
     auto* engine = new Engine::GameEngine(config.width, config.height, config.fullscreen, Engine::Files::kWindowTitle);
+    // The player's settings are optional: without the file every default holds.
+    std::ifstream settingsFile(Engine::Files::kSettings);
+    if (settingsFile)
+        engine->settings.Read(settingsFile, std::cout, Engine::Files::kSettings);
     // Everything up to Run() only builds the scene tree and reads images on the CPU: the window,
     // the GL context and the physics world come to life in Run().
     Game::BuildLevel(engine, config.Brightness());

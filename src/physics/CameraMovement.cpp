@@ -74,8 +74,10 @@ void CameraMovementOperation::Execute() {
     glm::vec3 forward;
     glm::vec3 mirrored;
     if (playing) {
-        yaw += static_cast<float>(engine->mouseDeltaX);
-        pitch -= static_cast<float>(engine->mouseDeltaY);
+        const Engine::PlayerSettings& settings = engine->settings;
+        yaw += static_cast<float>(engine->mouseDeltaX) * settings.mouseSensitivity;
+        pitch -= static_cast<float>(engine->mouseDeltaY) * settings.mouseSensitivity *
+                 (settings.invertMouseY ? -1.0f : 1.0f);
     }
     if (pitch > Movement::kPitchLimit)
         pitch = Movement::kPitchLimit;

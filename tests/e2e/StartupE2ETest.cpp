@@ -152,3 +152,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadConfig{"negativeWidth", "-640\n480\n10\nfalse\n", "line 1"},
                       BadConfig{"yesAsFlag", "640\n480\n10\nyes\n", "line 4"}),
     [](const ::testing::TestParamInfo<BadConfig>& info) { return std::string(info.param.name); });
+
+TEST_F(MinimalGame, ABadLineInTheSettingsFileIsNamedAndTheGameStillPlays) {
+    dir.Write("config/settings.txt", "# my settings\nfield_of_view = 200\nmouse_sensitivity = 2\nvsync = maybe\n");
+    GameProcess game(x, dir);
+    ASSERT_TRUE(game.WaitUntilPlaying(300s)) << game.Output();
+    const std::string out = game.Output();
+    EXPECT_EQ(Count(out, "config/settings.txt line 2: field_of_view must be a number from 60 to 110, not \"200\"; "
+                         "using 80\n"),
+              1)
+        << out;
+    EXPECT_EQ(Count(out, "config/settings.txt line 4: vsync must be true or false, not \"maybe\"; using false\n"), 1)
+        << out;
+    EXPECT_EQ(Count(out, "config/settings.txt"), 2) << "the good line is not reported\n" << out;
+    EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
+}

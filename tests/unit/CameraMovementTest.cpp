@@ -152,6 +152,24 @@ TEST_F(CameraMovementTest, MouseLookTurnsAndTheViewStopsOneDegreeShortOfStraight
     EXPECT_FLOAT_EQ(operation->pitch, 89.0f); // the mouse no longer steers
 }
 
+TEST_F(CameraMovementTest, TheMouseSettingsScaleTheTurnAndMayInvertLookingUpAndDown) {
+    struct Case {
+        float sensitivity;
+        bool invert;
+        float yaw, pitch; // after a motion of (20, −10) pixels
+    };
+    for (const Case& c : {Case{1.0f, false, 20.0f, 10.0f}, Case{0.5f, false, 10.0f, 5.0f},
+                          Case{2.5f, true, 50.0f, -25.0f}}) {
+        engine->settings.mouseSensitivity = c.sensitivity;
+        engine->settings.invertMouseY = c.invert;
+        operation->yaw = 0.0f;
+        operation->pitch = 0.0f;
+        Frame(16, {}, 20, -10);
+        EXPECT_FLOAT_EQ(operation->yaw, c.yaw) << c.sensitivity;
+        EXPECT_FLOAT_EQ(operation->pitch, c.pitch) << c.sensitivity << (c.invert ? " inverted" : "");
+    }
+}
+
 TEST_F(CameraMovementTest, CamerasAndTorchLookAlongTheViewFromTheControllersPosition) {
     Frame(16, {}, 90, -30); // yaw 90: along +z; pitch 30 up
     const glm::vec3 p = Position();

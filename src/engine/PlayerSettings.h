@@ -1,0 +1,24 @@
+#pragma once
+// The player's own settings, the optional "config/settings.txt": lines "key = value", blank
+// lines and "#" comments allowed. A missing file means every default. A line that cannot be
+// used (an unknown key, a value out of range or of the wrong kind) is reported in one line
+// naming the file and the line, and that setting keeps its default: a typo never stops the game.
+
+#include <iosfwd>
+#include <string>
+
+namespace Engine {
+
+struct PlayerSettings {
+    static constexpr float kDefaultFieldOfView = 80.0f; // degrees, vertical
+
+    float mouseSensitivity = 1.0f;              // degrees of turn per pixel of mouse motion; 0.1 … 10
+    bool invertMouseY = false;                  // moving the mouse forward looks down
+    float fieldOfView = kDefaultFieldOfView;    // 60 … 110
+    bool vsync = false;                         // wait for the display's refresh to swap
+
+    // Reads `in` (the contents of `fileName`), reporting unusable lines to `problems`.
+    void Read(std::istream& in, std::ostream& problems, const std::string& fileName);
+};
+
+} // namespace Engine

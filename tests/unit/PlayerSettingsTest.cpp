@@ -1,0 +1,66 @@
+// The optional player settings file: "key = value" lines with comments; each unusable line is
+// reported once, naming the file and line, and leaves its setting at the default.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+#include "engine/PlayerSettings.h"
+
+using Engine::PlayerSettings;
+
+namespace {
+
+struct Case {
+    const char* name;
+    const char* text;
+    float sensitivity, fieldOfView;
+    bool invert, vsync;
+    const char* problem; // a part of the one reported line, or "" for none
+};
+
+TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
+    const Case cases[] = {
+        {"empty file", "", 1.0f, 80.0f, false, false, ""},
+        {"every key", "mouse_sensitivity = 2.5\ninvert_mouse_y = true\nfield_of_view = 95\nvsync = TRUE\n", 2.5f,
+         95.0f, true, true, ""},
+        {"comments, blanks, spaces and CR", "# mine\n\n  mouse_sensitivity=0.5   # slower\r\n\t vsync = false\n", 0.5f,
+         80.0f, false, false, ""},
+        {"the range's ends", "mouse_sensitivity = 0.1\nfield_of_view = 110\n", 0.1f, 110.0f, false, false, ""},
+        {"below the range", "mouse_sensitivity = 0.05\n", 1.0f, 80.0f, false, false,
+         "settings.txt line 1: mouse_sensitivity must be a number from 0.1 to 10, not \"0.05\"; using 1"},
+        {"above the range", "\nfield_of_view = 170\n", 1.0f, 80.0f, false, false,
+         "settings.txt line 2: field_of_view must be a number from 60 to 110"},
+        {"not a number", "field_of_view = wide\n", 1.0f, 80.0f, false, false, "not \"wide\""},
+        {"a number with a tail", "mouse_sensitivity = 2x\n", 1.0f, 80.0f, false, false, "not \"2x\""},
+        {"not a number at all", "mouse_sensitivity = nan\n", 1.0f, 80.0f, false, false, "not \"nan\""},
+        {"not true or false", "invert_mouse_y = yes\n", 1.0f, 80.0f, false, false,
+         "line 1: invert_mouse_y must be true or false, not \"yes\"; using false"},
+        {"unknown key", "gamma = 2\nmouse_sensitivity = 3\n", 3.0f, 80.0f, false, false,
+         "line 1: unknown setting \"gamma\"; ignored"},
+        {"no equals sign", "vsync true\n", 1.0f, 80.0f, false, false, "line 1: expected \"key = value\""},
+        {"empty value", "vsync =\n", 1.0f, 80.0f, false, false, "vsync must be true or false, not \"\""},
+    };
+    for (const Case& c : cases) {
+        PlayerSettings settings;
+        std::istringstream in(c.text);
+        std::ostringstream problems;
+        settings.Read(in, problems, "config/settings.txt");
+        EXPECT_FLOAT_EQ(settings.mouseSensitivity, c.sensitivity) << c.name;
+        EXPECT_FLOAT_EQ(settings.fieldOfView, c.fieldOfView) << c.name;
+        EXPECT_EQ(settings.invertMouseY, c.invert) << c.name;
+        EXPECT_EQ(settings.vsync, c.vsync) << c.name;
+        const std::string reported = problems.str();
+        if (std::string(c.problem).empty()) {
+            EXPECT_EQ(reported, "") << c.name;
+        } else {
+            EXPECT_NE(reported.find(c.problem), std::string::npos) << c.name << ": " << reported;
+            EXPECT_EQ(reported.rfind("config/settings.txt line ", 0), 0u) << c.name << ": " << reported;
+            EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << c.name << ": " << reported;
+        }
+    }
+}
+
+} // namespace
