@@ -5,6 +5,7 @@
 namespace Engine::Files {
 inline constexpr const char* kConfig = "config/vars.txt";
 inline constexpr const char* kSettings = "config/settings.txt"; // optional
+inline constexpr const char* kScreenshotFolder = "screenshots";    // F12 writes here
 inline constexpr const char* kWindowTitle = "Kestrova";
 } // namespace Engine::Files
 

@@ -11,8 +11,10 @@
 #include "engine/Entity.h"
 #include "engine/FatalError.h"
 #include "engine/FrameProfiler.h"
+#include "engine/GameConstants.h"
 #include "engine/Pass.h"
 #include "engine/PhysicsStepListener.h"
+#include "engine/Screenshot.h"
 #include "physics/RigidBody.h"
 #include "render/Camera.h"
 #include "render/DepthPass.h"
@@ -206,6 +208,18 @@ void GameEngine::DestroyPhysicsWorld() {
 
 void GameEngine::Render() {
     cameraPass->Run(); // each camera marks its own profile step
+    if (screenshotRequested) {
+        // The finished frame, before the swap hands the buffer to the display.
+        screenshotRequested = false;
+        int drawableWidth = width, drawableHeight = height;
+        SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+        std::string error;
+        const std::string path = SaveScreenshot(Files::kScreenshotFolder, drawableWidth, drawableHeight, error);
+        if (path.empty())
+            std::cout << "F12: no screenshot: " << error << std::endl;
+        else
+            std::cout << "Screenshot: " << path << std::endl;
+    }
     FRAME_PROFILE_STEP("swap");
     SDL_GL_SwapWindow(window);
 }
@@ -337,6 +351,8 @@ void GameEngine::HandleFunctionKeys() {
         blending = !blending;
         std::cout << "F9: " << (blending ? "Enabling Blending" : "Disabling Blending") << std::endl;
     }
+    if (consume(SDL_SCANCODE_F12))
+        screenshotRequested = true;
     // Where the player's eye is, for bug reports and for tests that check where the player
     // stands. Between frames the active camera is the main camera.
     if (consume(SDL_SCANCODE_F10) && activeCamera != nullptr) {

@@ -45,6 +45,7 @@ public:
     int width = 0, height = 0;     // window size, pixels
     bool fullscreen = false;
     PlayerSettings settings;       // the player's own settings; set before Run()
+    bool screenshotRequested = false; // F12: save the next finished frame
 
     int mouseDeltaX = 0, mouseDeltaY = 0; // relative motion of this frame's last motion event
     bool keyHeld[kKeyTableSize] = {};     // by SDL scancode: down right now

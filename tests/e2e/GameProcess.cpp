@@ -399,4 +399,12 @@ Rgb AverageColour(const fs::path& png, int x, int y, int width, int height) {
     return rgb;
 }
 
+std::pair<int, int> ImageSize(const fs::path& image) {
+    std::string output;
+    RunProgram({"identify", "-format", "%w %h", image.string()}, {}, &output);
+    std::pair<int, int> size{-1, -1};
+    std::istringstream(output) >> size.first >> size.second;
+    return size;
+}
+
 } // namespace E2E

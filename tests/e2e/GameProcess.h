@@ -9,6 +9,7 @@
 #include <functional>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace E2E {
@@ -129,5 +130,7 @@ struct Rgb {
     double r, g, b;
 };
 Rgb AverageColour(const fs::path& png, int x, int y, int width, int height);
+// Width and height of an image file, via ImageMagick; {-1, -1} if unreadable.
+std::pair<int, int> ImageSize(const fs::path& image);
 
 } // namespace E2E

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GameProcess.h"
 
 using namespace E2E;
@@ -166,4 +168,27 @@ TEST_F(MinimalGame, ABadLineInTheSettingsFileIsNamedAndTheGameStillPlays) {
         << out;
     EXPECT_EQ(Count(out, "config/settings.txt"), 2) << "the good line is not reported\n" << out;
     EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
+}
+
+TEST_F(MinimalGame, F12SavesTheWindowAsAPngInTheScreenshotsFolder) {
+    GameProcess game(x, dir);
+    ASSERT_TRUE(game.WaitUntilPlaying(300s)) << game.Output();
+    for (int shot = 1; shot <= 2; ++shot) {
+        game.Tap("F12");
+        ASSERT_TRUE(game.WaitForOutput("Screenshot: screenshots/kestrova-", 120s, shot)) << game.Output();
+    }
+    EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
+
+    // Two files, both 640 × 480 PNGs of the picture (not black), named as printed.
+    std::vector<fs::path> shots;
+    for (const auto& entry : fs::directory_iterator(dir.Path() / "screenshots"))
+        shots.push_back(entry.path());
+    ASSERT_EQ(shots.size(), 2u) << game.Output();
+    for (const fs::path& shot : shots) {
+        EXPECT_NE(game.Output().find("Screenshot: screenshots/" + shot.filename().string() + "\n"), std::string::npos)
+            << shot;
+        EXPECT_EQ(ImageSize(shot), std::make_pair(640, 480)) << shot;
+        const Rgb whole = AverageColour(shot, 0, 0, 640, 480);
+        EXPECT_GT(whole.r + whole.g + whole.b, 30.0) << shot;
+    }
 }
