@@ -19,7 +19,7 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-// A whole decimal number and nothing else ("1", "0.5", "-2", "1e1"); not "1.5x" or "nan".
+// A decimal number and nothing else ("1", "0.5", "-2", "1e1"); not "1.5x" or "nan".
 bool ParseNumber(const std::string& text, float& value) {
     if (text.empty())
         return false;
