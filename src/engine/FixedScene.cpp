@@ -2,6 +2,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Entity.h"
 #include "engine/GameConstants.h"
 #include "engine/GameEngine.h"
@@ -27,6 +30,12 @@ constexpr float kWaterCameraFarPlane = 700.0f;
 Camera* CreateWaterCamera(GameEngine* engine, Entity* playerEntity, bool reflection) {
     auto* camera = new Camera(engine->settings.fieldOfView, kNearPlane, kWaterCameraFarPlane, engine->width,
                               engine->height);
+    // The picture may be smaller than the window (a setting for slow machines); the lens, and
+    // with it the aspect and the frustum, stays the window's, and the sea looks it up by the
+    // fraction of the screen.
+    const float scale = engine->settings.waterResolution;
+    camera->width = std::max(1, static_cast<int>(std::lround(static_cast<float>(engine->width) * scale)));
+    camera->height = std::max(1, static_cast<int>(std::lround(static_cast<float>(engine->height) * scale)));
     camera->drawHud = false;
     camera->mode = reflection ? Camera::kModeColourWithDepthBuffer : Camera::kModeColourWithDepthTexture;
     camera->providesReflection = reflection;

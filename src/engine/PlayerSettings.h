@@ -16,6 +16,9 @@ struct PlayerSettings {
     bool invertMouseY = false;                  // moving the mouse forward looks down
     float fieldOfView = kDefaultFieldOfView;    // 60 … 110
     bool vsync = false;                         // wait for the display's refresh to swap
+    // The sea's reflection and refraction pictures, as a fraction of the window's size (0.25 …
+    // 1): a slow machine trades their sharpness for frame rate.
+    float waterResolution = 1.0f;
 
     // Reads `in` (the contents of `fileName`), reporting unusable lines to `problems`.
     void Read(std::istream& in, std::ostream& problems, const std::string& fileName);

@@ -323,3 +323,32 @@ TEST_F(Layout, AnObjectMapWithoutColourChannelsIsRefusedNamingTheFile) {
         EXPECT_NE(std::string(error.what()).find("textures/objectmap.png"), std::string::npos) << error.what();
     }
 }
+
+TEST(FixedScene, TheWaterPicturesTakeTheSettingsFractionOfTheWindowAndKeepTheViewsLens) {
+    struct Case {
+        float resolution;
+        int width, height;
+    };
+    for (const Case c : {Case{1.0f, 640, 480}, Case{0.5f, 320, 240}, Case{0.3f, 192, 144}}) {
+        GameEngine engine{640, 480, false, "water pictures"};
+        engine.settings.fieldOfView = 90.0f;
+        engine.settings.waterResolution = c.resolution;
+        const SceneHandles handles = BuildScene(&engine, 1.0f);
+        Camera* main = engine.activeCamera;
+        int waterCameras = 0;
+        for (Entity* child : handles.playerEntity->children)
+            for (Component* component : child->components)
+                if (auto* camera = dynamic_cast<Camera*>(component); camera && camera->enableClipping) {
+                    ++waterCameras;
+                    EXPECT_EQ(camera->width, c.width) << c.resolution;
+                    EXPECT_EQ(camera->height, c.height) << c.resolution;
+                    // The same lens as the main view: the sea looks the picture up by screen position.
+                    EXPECT_FLOAT_EQ(camera->aspect, main->aspect) << c.resolution;
+                    EXPECT_FLOAT_EQ(camera->fov, main->fov);
+                    EXPECT_FLOAT_EQ(camera->fov, 90.0f);
+                }
+        EXPECT_EQ(waterCameras, 2);
+        EXPECT_EQ(main->width, 640);
+        BaseResource::ReleaseAll();
+    }
+}

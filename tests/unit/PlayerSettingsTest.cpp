@@ -19,13 +19,15 @@ struct Case {
     float sensitivity, fieldOfView;
     bool invert, vsync;
     const char* problem; // a part of the one reported line, or "" for none
+    float waterResolution = 1.0f;
 };
 
 TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
     const Case cases[] = {
         {"empty file", "", 1.0f, 80.0f, false, false, ""},
-        {"every key", "mouse_sensitivity = 2.5\ninvert_mouse_y = true\nfield_of_view = 95\nvsync = TRUE\n", 2.5f,
-         95.0f, true, true, ""},
+        {"every key",
+         "mouse_sensitivity = 2.5\ninvert_mouse_y = true\nfield_of_view = 95\nvsync = TRUE\nwater_resolution = 0.5\n",
+         2.5f, 95.0f, true, true, "", 0.5f},
         {"comments, blanks, spaces and CR", "# mine\n\n  mouse_sensitivity=0.5   # slower\r\n\t vsync = false\n", 0.5f,
          80.0f, false, false, ""},
         {"the range's ends", "mouse_sensitivity = 0.1\nfield_of_view = 110\n", 0.1f, 110.0f, false, false, ""},
@@ -42,6 +44,8 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
          "line 1: unknown setting \"gamma\"; ignored"},
         {"no equals sign", "vsync true\n", 1.0f, 80.0f, false, false, "line 1: expected \"key = value\""},
         {"empty value", "vsync =\n", 1.0f, 80.0f, false, false, "vsync must be true or false, not \"\""},
+        {"water pictures too small", "water_resolution = 0.1\n", 1.0f, 80.0f, false, false,
+         "water_resolution must be a number from 0.25 to 1, not \"0.1\"; using 1"},
     };
     for (const Case& c : cases) {
         PlayerSettings settings;
@@ -52,6 +56,7 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
         EXPECT_FLOAT_EQ(settings.fieldOfView, c.fieldOfView) << c.name;
         EXPECT_EQ(settings.invertMouseY, c.invert) << c.name;
         EXPECT_EQ(settings.vsync, c.vsync) << c.name;
+        EXPECT_FLOAT_EQ(settings.waterResolution, c.waterResolution) << c.name;
         const std::string reported = problems.str();
         if (std::string(c.problem).empty()) {
             EXPECT_EQ(reported, "") << c.name;
