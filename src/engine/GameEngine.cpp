@@ -125,7 +125,8 @@ void GameEngine::Init() {
     // GLEW's experimental mode provokes one harmless GL_INVALID_ENUM on core contexts; drop it.
     glGetError();
 
-    // Without vsync, as fast as the machine goes: the frame-rate figures depend on it.
+    // Vsync is off unless the player's settings turn it on: the frame-rate figures need every
+    // frame as fast as the machine goes.
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     std::cout << "Using OpenGL Version: " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << std::endl;
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,20 @@ TEST_F(OnTheIsland, TheEyeStaysAtOneHeightAboveTheDrawnGroundOverRollingHills) {
         report += "(" + std::to_string(stops[i].x) + ", " + std::to_string(stops[i].z) + ") eye " +
                   std::to_string(eyeHeights[i]) + " above the ground\n";
     RecordProperty("stops", report);
+    // F10's line as players paste it into bug reports: three numbers with two decimals each.
+    const std::string out = game.Output();
+    const size_t at = out.rfind("Position: ");
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    std::istringstream words(line);
+    std::string word;
+    std::vector<std::string> numbers;
+    words >> word;
+    EXPECT_EQ(word, "Position:") << line;
+    while (words >> word)
+        numbers.push_back(word);
+    ASSERT_EQ(numbers.size(), 3u) << line;
+    for (const std::string& number : numbers)
+        EXPECT_EQ(number.size() - number.find('.'), 3u) << "two decimals: " << line;
     // The walk went somewhere: every leg moved the player, over ground of different heights.
     for (size_t i = 1; i < stops.size(); ++i)
         EXPECT_GT(std::hypot(stops[i].x - stops[i - 1].x, stops[i].z - stops[i - 1].z), 30.0f) << report;

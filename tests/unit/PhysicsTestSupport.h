@@ -83,8 +83,17 @@ protected:
     // The island's collision tiles for `map` drawn over `size`, as the terrain set-up makes
     // them, in the world.
     void AddIslandTiles(Engine::TextureResource* map, const glm::vec3& size, int tilesPerSide) {
+        InitBodiesAddedBy([&] { Engine::AddCollisionTiles(engine->rootEntity, map, size, tilesPerSide); });
+    }
+    // The island's edge walls round a square of `size`, in the world.
+    void AddWalls(const glm::vec3& size) {
+        InitBodiesAddedBy([&] { Engine::AddIslandWalls(engine->rootEntity, size); });
+    }
+    // Runs a set-up function that adds bodies under the root, as the game's set-up does before
+    // the engine runs, and puts them into the world.
+    void InitBodiesAddedBy(const std::function<void()>& setUp) {
         const size_t first = engine->rootEntity->children.size();
-        Engine::AddCollisionTiles(engine->rootEntity, map, size, tilesPerSide);
+        setUp();
         for (size_t i = first; i < engine->rootEntity->children.size(); ++i)
             for (Engine::Component* component : engine->rootEntity->children[i]->components)
                 if (auto* body = dynamic_cast<Engine::RigidBody*>(component))

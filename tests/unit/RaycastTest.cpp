@@ -13,7 +13,6 @@
 #include "physics/CapsuleGeometry.h"
 #include "physics/CharacterController.h"
 #include "physics/PhysicsQueries.h"
-#include "resources/TerrainSetup.h"
 
 using namespace Engine;
 
@@ -90,12 +89,7 @@ namespace {
 TEST_F(RaycastTest, TheIslandsEdgeWallsStopLogsAndThePlayerButNotALineOfSight) {
     // A floor under the whole island and beyond it, and the invisible walls round its square.
     AddBody(MakeEntity({1024, -5, 1024}), {new BoxGeometry({4096, 10, 4096})}, true);
-    const size_t first = engine->rootEntity->children.size();
-    AddIslandWalls(engine->rootEntity, {2048, 128, 2048});
-    for (size_t i = first; i < engine->rootEntity->children.size(); ++i)
-        for (Component* component : engine->rootEntity->children[i]->components)
-            if (auto* body = dynamic_cast<RigidBody*>(component))
-                body->Init();
+    AddWalls({2048, 128, 2048});
 
     // A log thrown hard at each side stays on the island.
     const btVector3 throws[] = {{400, 50, 0}, {-400, 50, 0}, {0, 50, 400}, {0, 50, -400}};
