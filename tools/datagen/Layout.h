@@ -38,6 +38,19 @@ constexpr const char* kObjectMap = "textures/objectmap.png";
 constexpr const char* kIntroScreen = "textures/intro1.png";
 constexpr const char* kWinScreen = "textures/win.png";
 constexpr const char* kLostScreen = "textures/lost.png";
+// Sound effects (the game names the same files in src/engine/GameConstants.h).
+constexpr const char* kRotorSound = "sounds/rotor.wav";         // a seamless loop
+constexpr const char* kWavesSound = "sounds/waves.wav";         // a seamless loop
+constexpr const char* kSandSteps[] = {"sounds/step_sand1.wav", "sounds/step_sand2.wav"};
+constexpr const char* kGrassSteps[] = {"sounds/step_grass1.wav", "sounds/step_grass2.wav"};
+constexpr const char* kStoneSteps[] = {"sounds/step_stone1.wav", "sounds/step_stone2.wav"};
+constexpr const char* kSplashSound = "sounds/splash.wav";
+constexpr const char* kLogTakenSound = "sounds/log_taken.wav";
+constexpr const char* kLogDroppedSound = "sounds/log_dropped.wav";
+constexpr const char* kLogDeliveredSound = "sounds/log_delivered.wav";
+constexpr const char* kAlarmSound = "sounds/alarm.wav";
+constexpr const char* kWinSound = "sounds/win.wav";
+constexpr const char* kLostSound = "sounds/lost.wav";
 
 // Fonts come from the Debian package fonts-dejavu-core.
 constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -1,7 +1,7 @@
 // kestrova_datagen: writes every data file the game reads (configuration, terrain and
-// water images, the object map, screen images, models with their textures) into an
-// output folder. Fixed seeds and our own random source make every run byte-identical,
-// so the build can run it and tests can compare two runs.
+// water images, the object map, screen images, models with their textures, sound
+// effects) into an output folder. Fixed seeds and our own random source make every run
+// byte-identical, so the build can run it and tests can compare two runs.
 //
 // Usage: kestrova_datagen <output-folder> [--preview <file.png>]
 
@@ -10,6 +10,7 @@
 #include "Island.h"
 #include "Layout.h"
 #include "Level.h"
+#include "Sounds.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -32,7 +33,7 @@ bool SaveWithCache(const Image& image, const std::string& out, const char* file,
 }
 
 bool Generate(const std::string& out, const std::string& preview) {
-    for (const char* folder : {"config", "textures", "objects"})
+    for (const char* folder : {"config", "textures", "objects", "sounds"})
         if (!MakeFolders(out + "/" + folder))
             return false;
 
@@ -49,6 +50,7 @@ bool Generate(const std::string& out, const std::string& preview) {
     ok = WriteWaterImages(out) && ok;
     ok = WriteScreens(out) && ok;
     ok = WriteModels(out) && ok;
+    ok = WriteSounds(out) && ok;
     return ok;
 }
 

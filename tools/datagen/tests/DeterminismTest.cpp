@@ -36,6 +36,21 @@ const char* const kGameFiles[] = {
     "objects/rock/rock.obj",
     "objects/wood/wood.obj",
     "objects/skybox/skybox.obj",
+    "sounds/rotor.wav",
+    "sounds/waves.wav",
+    "sounds/step_sand1.wav",
+    "sounds/step_sand2.wav",
+    "sounds/step_grass1.wav",
+    "sounds/step_grass2.wav",
+    "sounds/step_stone1.wav",
+    "sounds/step_stone2.wav",
+    "sounds/splash.wav",
+    "sounds/log_taken.wav",
+    "sounds/log_dropped.wav",
+    "sounds/log_delivered.wav",
+    "sounds/alarm.wav",
+    "sounds/win.wav",
+    "sounds/lost.wav",
 };
 
 std::set<std::string> ListFiles(const std::string& root) {
