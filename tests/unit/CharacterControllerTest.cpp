@@ -14,7 +14,7 @@
 #include "physics/HeightFieldGeometry.h"
 
 using namespace Engine;
-using PhysicsTest::FatalErrorThrown;
+using TestFatal::FatalErrorThrown;
 using PhysicsTest::SurfaceHeight;
 
 namespace {

@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "../FatalErrorCatcher.h"
 #include "engine/Component.h"
 #include "engine/Entity.h"
-#include "engine/FatalError.h"
 #include "engine/GameEngine.h"
 #include "engine/Operation.h"
 #include "engine/Pass.h"
@@ -19,18 +18,8 @@ using namespace Engine;
 
 namespace {
 
-struct FatalErrorThrown : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Fatal errors become exceptions so they can be asserted in-process.
-class ThrowOnFatal {
-public:
-    ThrowOnFatal() {
-        SetFatalErrorHandler([](const std::string& message) { throw FatalErrorThrown(message); });
-    }
-    ~ThrowOnFatal() { SetFatalErrorHandler(nullptr); }
-};
+using TestFatal::FatalErrorThrown;
+using TestFatal::ThrowOnFatal;
 
 // Records every hook call, in order, in a shared log.
 class Recorder : public Component {

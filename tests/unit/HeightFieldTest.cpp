@@ -11,7 +11,7 @@
 #include "resources/TerrainGrid.h"
 
 using namespace Engine;
-using PhysicsTest::FatalErrorThrown;
+using TestFatal::FatalErrorThrown;
 using PhysicsTest::SurfaceHeight;
 
 namespace {

@@ -5,14 +5,13 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 #include <typeinfo>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "../FatalErrorCatcher.h"
 #include "engine/Entity.h"
-#include "engine/FatalError.h"
 #include "engine/FixedScene.h"
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"
@@ -37,9 +36,7 @@ using namespace Game;
 
 namespace {
 
-struct FatalErrorThrown : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using TestFatal::FatalErrorThrown;
 
 // An RGB image in the shared sample addressing: sample (a, b) at 3 × (a × height + b).
 TextureResource* Image(int width, int height, const std::vector<std::pair<std::pair<int, int>, ObjectColour>>& pixels,
@@ -59,23 +56,20 @@ TextureResource* Image(int width, int height, const std::vector<std::pair<std::p
 // scene's handles and a terrain over a flat height map of byte 100.
 class Layout : public ::testing::Test {
 protected:
+    TestFatal::ThrowOnFatal fatal;
     GameEngine engine{640, 480, false, "layout test"};
     HeightMapResource* terrain = nullptr;
     SceneHandles handles;
     size_t firstPlaced = 0;
 
     void SetUp() override {
-        Engine::SetFatalErrorHandler([](const std::string& message) { throw FatalErrorThrown(message); });
         std::srand(1); // the generator's state at program start: every test sees the game's sequence
         TextureResource* heightMap = Image(256, 256, {}, 100);
         terrain = new HeightMapResource(heightMap, {2048.0f, 128.0f, 2048.0f}, 16, 16);
         handles = BuildScene(&engine, 1.0f);
         firstPlaced = engine.rootEntity->children.size();
     }
-    void TearDown() override {
-        Engine::SetFatalErrorHandler(nullptr);
-        BaseResource::ReleaseAll();
-    }
+    void TearDown() override { BaseResource::ReleaseAll(); }
 
     std::vector<Entity*> Placed() const {
         return {engine.rootEntity->children.begin() + static_cast<long>(firstPlaced), engine.rootEntity->children.end()};
@@ -212,7 +206,7 @@ TEST_F(Layout, EachColourBuildsItsObjectTree) {
     EXPECT_EQ(searchLight->outerCutOff, 20.0f);
     EXPECT_EQ(searchLight->quadratic, 0.00007f);
     EXPECT_EQ(searchLight->shadowCamera, Find<Camera>(flying));
-    EXPECT_EQ(searchLight->shadowCamera->mode, Camera::kModeShadowMap);
+    EXPECT_EQ(searchLight->shadowCamera->mode, Camera::Mode::kShadowMap);
 
     Entity* parked = placed[5];
     EXPECT_EQ(Kinds(parked), (Kind{"HelicopterBehaviour", "SpotLight", "Camera", "RigidBody"}));

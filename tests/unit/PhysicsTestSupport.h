@@ -11,11 +11,10 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
 
+#include "../FatalErrorCatcher.h"
 #include "engine/Entity.h"
-#include "engine/FatalError.h"
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"
 #include "physics/BaseGeometry.h"
@@ -26,19 +25,15 @@
 
 namespace PhysicsTest {
 
-struct FatalErrorThrown : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 // An engine with the physics world and nothing else. Tearing down deletes the engine (world
 // first, then the scene tree) and every resource the test made.
 class PhysicsWorldTest : public ::testing::Test {
 protected:
+    TestFatal::ThrowOnFatal fatal;
     Engine::GameEngine* engine = nullptr;
     btDiscreteDynamicsWorld* world = nullptr;
 
     void SetUp() override {
-        Engine::SetFatalErrorHandler([](const std::string& message) { throw FatalErrorThrown(message); });
         engine = new Engine::GameEngine(640, 480, false, "physics test");
         engine->CreatePhysicsWorld();
         world = engine->scene;
@@ -46,7 +41,6 @@ protected:
     void TearDown() override {
         delete engine;
         Engine::BaseResource::ReleaseAll();
-        Engine::SetFatalErrorHandler(nullptr);
     }
 
     // One frame of the engine's physics step.

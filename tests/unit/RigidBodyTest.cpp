@@ -12,7 +12,7 @@
 #include "physics/RopeJoint.h"
 
 using namespace Engine;
-using PhysicsTest::FatalErrorThrown;
+using TestFatal::FatalErrorThrown;
 
 namespace {
 

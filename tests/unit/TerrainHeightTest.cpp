@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
-#include "engine/FatalError.h"
+#include "../FatalErrorCatcher.h"
 #include "resources/BaseResource.h"
 #include "resources/HeightMapResource.h"
 #include "resources/TextureResource.h"
@@ -17,17 +16,8 @@ using Engine::TextureResource;
 
 namespace {
 
-struct FatalErrorThrown : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-class ThrowOnFatal {
-public:
-    ThrowOnFatal() {
-        Engine::SetFatalErrorHandler([](const std::string& message) { throw FatalErrorThrown(message); });
-    }
-    ~ThrowOnFatal() { Engine::SetFatalErrorHandler(nullptr); }
-};
+using TestFatal::FatalErrorThrown;
+using TestFatal::ThrowOnFatal;
 
 // An in-memory height map (no GL texture) whose first byte of sample (a, b) is `byteAt(a, b)`;
 // the other bytes of each sample are 0xEE so that reading the wrong byte shows.

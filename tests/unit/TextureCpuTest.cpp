@@ -8,27 +8,17 @@
 #include <SDL_image.h>
 
 #include <cstring>
-#include <stdexcept>
 
+#include "../FatalErrorCatcher.h"
 #include "../TempFolder.h"
-#include "engine/FatalError.h"
 #include "resources/TextureResource.h"
 
 using Engine::TextureResource;
 
 namespace {
 
-struct FatalErrorThrown : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-class ThrowOnFatal {
-public:
-    ThrowOnFatal() {
-        Engine::SetFatalErrorHandler([](const std::string& message) { throw FatalErrorThrown(message); });
-    }
-    ~ThrowOnFatal() { Engine::SetFatalErrorHandler(nullptr); }
-};
+using TestFatal::FatalErrorThrown;
+using TestFatal::ThrowOnFatal;
 
 // A width × height image whose sample (a, b) holds bytes (a, b, a + b[, 200]).
 TextureResource* Numbered(int width, int height, int bytesPerPixel, const std::string& name = "numbered") {
