@@ -1,26 +1,34 @@
 #pragma once
 // A fresh folder under the system's temporary directory for files a test writes (images,
-// models), removed with everything in it when the test ends.
+// models, a whole working directory for the game), removed with everything in it when the
+// test ends.
 
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace TestFiles {
 
 class TempFolder {
 public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path = std::filesystem::temp_directory_path() /
-               ("kestrova-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
+    // `prefix` starts the folder's name, so that a folder left behind tells which tests made
+    // it. mkdtemp picks a name no other process has, so test binaries that ctest runs side by
+    // side never share a folder, and makes it private to our user.
+    explicit TempFolder(const std::string& prefix = "kestrova-test") {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary folder " + pattern + ": " +
+                                     std::strerror(errno));
+        path = pattern;
     }
     ~TempFolder() {
+        if (keep)
+            return;
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
     }
@@ -40,6 +48,8 @@ public:
     }
 
     std::filesystem::path path;
+    // Set to leave the folder in place at the end, to look at what a failed test wrote.
+    bool keep = false;
 };
 
 } // namespace TestFiles
