@@ -62,13 +62,13 @@ window=$(find_game_window 300 "$game_pid") ||
   { echo "the game did not open its window:" >&2; cat "$out" >&2; exit 1; }
 
 # Frames can take a second here: hold keys long enough that one frame sees them held.
-hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+hold() { xdo keydown "$1"; sleep "$2"; xdo keyup "$1"; }
 # F2 first: its FPS lines show when frames are running (the first ones also compile the
 # shaders), and only then the intro is dismissed.
 sleep 2
-xdotool key F2
+xdo key F2
 for _ in $(seq 240); do grep -q ' FPS: ' "$out" && break; sleep 0.5; done
-grep -q ' FPS: ' "$out" || { echo "no FPS lines after F2" >&2; exit 1; }
+grep -q ' FPS: ' "$out" || { echo "no FPS lines within 120 s of F2:" >&2; tail -20 "$out" >&2; exit 1; }
 sleep 2
 hold Return 1.5
 sleep 3
@@ -82,10 +82,10 @@ still_end_line=$(wc -l <"$out")
 # The route: one fixed lap of walking and turning steps, repeated until the time is up (the
 # time is checked after every step).
 turn() { # pixels per step, steps 0.1 s apart
-  for _ in $(seq "$2"); do xdotool mousemove_relative -- "$1" 0; sleep 0.1; done
+  for _ in $(seq "$2"); do xdo mousemove_relative -- "$1" 0; sleep 0.1; done
 }
 walk_turning() { # key, pixels per step, steps
-  xdotool keydown "$1"; turn "$2" "$3"; xdotool keyup "$1"
+  xdo keydown "$1"; turn "$2" "$3"; xdo keyup "$1"
 }
 lap=(
   "walk_turning w 12 20"  # forward, bearing right
@@ -120,8 +120,10 @@ end_line=$(wc -l <"$out")
 end_ticks=$(cpu_ticks)
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$kestrova_pid/status" 2>/dev/null || echo "?")
 
-xdotool keydown Escape; sleep 1.5; xdotool keyup Escape
+xdo keydown Escape; sleep 1.5; xdo keyup Escape
 for _ in $(seq 60); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.5; done
+# Without this the wait below would sit until the game's own time limit, minutes away.
+kill -0 "$game_pid" 2>/dev/null && { echo "the game did not end within 30 s of Escape" >&2; exit 1; }
 wait "$game_pid" 2>/dev/null || true
 game_pid=""
 
@@ -136,7 +138,9 @@ if [ -n "$perf_pid" ]; then
 fi
 if [ "${KEEP_OUTPUT:-0}" = 1 ]; then mkdir -p bench-output && cp "$out" bench-output/game.txt; fi
 
-reference=$(cd "$work/run" && "$build/kestrova_reference_terrain" "$reference_seconds" 1280 720)
+reference_limit=$((reference_seconds + 120)) # its start-up, then the timed frames
+reference=$(cd "$work/run" && timeout -k 5 "$reference_limit" "$build/kestrova_reference_terrain" "$reference_seconds" 1280 720) ||
+  { echo "kestrova_reference_terrain: no result within $reference_limit s (or it failed)" >&2; exit 1; }
 
 sed -n "$((start_line + 1)),${end_line}p" "$out" >"$work/route.txt"
 sed -n "$((still_start_line + 1)),${still_end_line}p" "$out" >"$work/still.txt"

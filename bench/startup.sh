@@ -39,33 +39,37 @@ start_private_display "$work" || { echo "Xvfb did not start:" >&2; cat "$work/xv
 probe="$build/libkestrova_first_frame_probe.so"
 cache=textures/heightmap.png.tex.bmp
 
-# One start in folder $1: prints "<ms to first frame> <peak kB>".
+# One start in folder $1: prints "<ms to first frame> <peak kB>". Call it as `x=$(start_once …)`,
+# so that its failure ends the script: an `exit 1` inside `< <(…)` would end only that subshell.
 start_once() {
   local dir=$1 begin line
   begin=$(date +%s%N)
   (cd "$dir" && LD_PRELOAD="$probe" KESTROVA_PROBE_EXIT=1 timeout -k 5 600 "$build/kestrova" </dev/null \
      >"$dir/console.txt" 2>&1) || true
   line=$(grep '^FIRST_FRAME ' "$dir/console.txt" || true)
-  [ -n "$line" ] || { echo "the game drew no frame:" >&2; tail -5 "$dir/console.txt" >&2; exit 1; }
+  [ -n "$line" ] || { echo "the game drew no frame (in at most 600 s):" >&2; tail -5 "$dir/console.txt" >&2; exit 1; }
   awk -v b="$begin" '{ split($2, t, "="); split($3, m, "="); printf "%.1f %s\n", (t[2] - b) / 1e6, m[2] }' <<<"$line"
 }
 
 cold=() warm=() peak=()
 for i in $(seq "$runs"); do
   rm -rf "$work/cold"; cp -r "$build/run" "$work/cold"
-  read -r ms kb < <(start_once "$work/cold"); cold+=("$ms"); peak+=("$kb")
+  result=$(start_once "$work/cold")
+  read -r ms kb <<<"$result"; cold+=("$ms"); peak+=("$kb")
 done
 # The warm folder keeps the cache the last cold start painted.
 cp -r "$work/cold" "$work/warm"
 for i in $(seq "$runs"); do
-  read -r ms kb < <(start_once "$work/warm"); warm+=("$ms"); peak+=("$kb")
+  result=$(start_once "$work/warm")
+  read -r ms kb <<<"$result"; warm+=("$ms"); peak+=("$kb")
 done
 
 # The images a warm start decodes: those it opens (some twice: header, then pixels).
 images=()
 if command -v strace >/dev/null; then
-  (cd "$work/warm" && LD_PRELOAD="$probe" KESTROVA_PROBE_EXIT=1 strace -f -e trace=openat -o "$work/trace" \
-     "$build/kestrova" </dev/null >/dev/null 2>&1) || true
+  # The same deadline as a timed start; a start that fails here was already timed above.
+  (cd "$work/warm" && LD_PRELOAD="$probe" KESTROVA_PROBE_EXIT=1 timeout -k 5 600 strace -f -e trace=openat \
+     -o "$work/trace" "$build/kestrova" </dev/null >/dev/null 2>&1) || true
   mapfile -t images < <(grep -v ENOENT "$work/trace" | grep -oE '"[^"]+\.(png|jpg|bmp)"' | tr -d '"' | sort -u)
 else
   mapfile -t images < <(cd "$work/warm" && find textures objects -name '*.png' -o -name '*.jpg' -o -name '*.bmp' |

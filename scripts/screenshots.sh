@@ -25,7 +25,17 @@ cleanup() {
 trap cleanup EXIT
 
 source scripts/lib/private-display.sh
-start_private_display "$work" || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
+start_private_display "$work" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+
+# Ends the script with a message and the game's last words. Everything below waits for the
+# game with a deadline and ends here, so a stuck game never holds the script up for good.
+fail() {
+  echo "screenshots: $*" >&2
+  [ -n "${game_dir:-}" ] && tail -20 "$game_dir/output.txt" >&2
+  exit 1
+}
+# ImageMagick's import reads the screen from the X server in a second or two.
+grab() { timeout -k 2 30 import -window root "$1" || fail "import $1: no picture within 30 s"; }
 
 # Starts the game in a fresh copy of the data with the frame-rate print on, so that the
 # script can count frames; $1 names the copy, $2 (optional) is a Python snippet that paints
@@ -50,31 +60,36 @@ PY
   fi
   (cd "$game_dir" && exec "$root/build/kestrova" </dev/null >"$game_dir/output.txt" 2>&1) &
   game_pid=$!
-  find_game_window 300 "$game_pid" >/dev/null ||
-    { echo "the game did not open its window"; cat "$game_dir/output.txt"; exit 1; }
+  find_game_window 300 "$game_pid" >/dev/null || fail "the game did not open its window within 300 s"
   # The window opens before the scene has loaded; the press waits in the queue until the
   # first frame reads it.
-  xdotool key F2
+  xdo key F2
   wait_frames 3
 }
 frames() { grep -c '^FPS: ' "$game_dir/output.txt" || true; }
-# Waits until the game has drawn $1 more frames (the software renderer's pace varies).
+# Waits until the game has drawn $1 more frames (the software renderer's pace varies; the
+# first frames also load the level, hence the generous deadline).
 wait_frames() {
-  local until=$(( $(frames) + $1 ))
+  local until=$(( $(frames) + $1 )) deadline=$((SECONDS + 300))
   while [ "$(frames)" -lt "$until" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game stopped"; tail -20 "$game_dir/output.txt"; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || fail "the game stopped"
+    ((SECONDS < deadline)) || fail "the game did not draw $1 more frames within 300 s"
     sleep 0.2
   done
 }
 stop_game() {
-  xdotool keydown Escape
-  while kill -0 "$game_pid" 2>/dev/null; do sleep 0.2; done
-  xdotool keyup Escape
+  local deadline=$((SECONDS + 60))
+  xdo keydown Escape
+  while kill -0 "$game_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the game did not end within 60 s of Escape"
+    sleep 0.2
+  done
+  xdo keyup Escape
   wait "$game_pid" || true
   game_pid=""
 }
-hold() { xdotool keydown "$1"; wait_frames 2; xdotool keyup "$1"; }
-shot() { import -window root "$out/$1.png"; echo "saved $out/$1.png"; }
+hold() { xdo keydown "$1"; wait_frames 2; xdo keyup "$1"; }
+shot() { grab "$out/$1.png"; echo "saved $out/$1.png"; }
 # Of the pictures $4… finds the one that scores highest by the ImageMagick expression $2 and
 # keeps as $1 the picture $3 places after it (0: that one itself).
 keep_best() {
@@ -91,10 +106,11 @@ keep_best() {
   echo "saved $out/$name.png"
 }
 # Takes $2 pictures, one every $3 frames, named $1-N in the work folder; prints their paths.
+# Run it as `list=$(take_series …)`: a failure inside `< <(…)` would end only that subshell.
 take_series() {
   for i in $(seq "$2"); do
     wait_frames "$3"
-    import -window root "$work/$1-$i.png"
+    grab "$work/$1-$i.png"
     echo "$work/$1-$i.png"
   done
 }
@@ -105,7 +121,7 @@ shot intro
 hold Return
 wait_frames 6
 shot start
-xdotool mousemove_relative -- 0 12
+xdo mousemove_relative -- 0 12
 # The sea mirrors what the water cameras drew in the frame before: let them catch up.
 wait_frames 6
 shot sea
@@ -116,10 +132,11 @@ stop_game
 start_game searchlight "put(202, 134, (255, 255, 0)); put(196, 134, (0, 255, 0)); put(205, 140, (255, 0, 0)); put(209, 131, (255, 0, 0)); put(199, 137, (255, 0, 255))"
 hold F6
 hold Return
-xdotool mousemove_relative -- 0 35
+xdo mousemove_relative -- 0 35
 hold F7
 wait_frames 20
-mapfile -t candidates < <(take_series beam 12 2)
+series=$(take_series beam 12 2)
+mapfile -t candidates <<<"$series"
 # The picture with the most light on the ground.
 keep_best searchlight 'mean' 0 "${candidates[@]/%/[1280x360+0+360]}"
 stop_game
@@ -130,7 +147,7 @@ for da, db in [(0, 3), (0, -3), (0, 6), (0, -6), (6, 0), (-6, 0)]: put(c[0] + da
 put(c[0], c[1], (255, 255, 0)); put(c[0] - 5, c[1] + 5, (0, 255, 255))"
 hold Return
 wait_frames 20
-for _ in $(seq 16); do xdotool key e; wait_frames 3; done
+for _ in $(seq 16); do xdo key e; wait_frames 3; done
 wait_frames 10
 shot win
 stop_game
@@ -143,6 +160,7 @@ hold F7
 # When the helicopter's sweep finds the player is a matter of chance: keep the reddest picture
 # that shows the lost screen. The blood tints everything but the screen images, so under a
 # strong tint only the screen's white letters are still bright in blue.
-mapfile -t candidates < <(take_series seen 80 2)
+series=$(take_series seen 80 2)
+mapfile -t candidates <<<"$series"
 keep_best lost '(mean.r - mean.b) + (maxima.b > 0.9 && mean.r > 2 * mean.b ? 1 : 0)' 0 "${candidates[@]}"
 stop_game

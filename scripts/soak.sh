@@ -76,6 +76,8 @@ game_pid=$!
 
 alive() { kill -0 "$game_pid" 2>/dev/null && [ "$(awk '/^State:/ {print $2}' "/proc/$game_pid/status" 2>/dev/null)" != Z ]; }
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$game_pid/status" 2>/dev/null || echo 0; }
+# Unlike the library's xdo, a failed or hung call is ignored here (after its 10 s): random
+# input is not the game's failure, and the checks below still end the play.
 xdo() { timeout 10 xdotool "$@" >/dev/null 2>&1 || true; }
 
 # The software renderer is slow under sanitizers.

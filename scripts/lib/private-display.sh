@@ -19,13 +19,26 @@ start_private_display() {
   export DISPLAY=":$(head -n 1 "$folder/display.txt")"
 }
 
+# xdo ARGUMENTS...
+# xdotool with a deadline. It only talks to the X server and answers at once; a call still
+# running after XDO_SECONDS (10) has hung, and waiting longer would only stall the script
+# without a word. Says which call hung and returns 124 (or xdotool's own status).
+xdo() {
+  local limit=${XDO_SECONDS:-10} status=0
+  timeout -k 2 "$limit" xdotool "$@" || status=$?
+  if ((status == 124 || status == 137)); then
+    echo "xdotool $*: no answer within $limit s" >&2
+  fi
+  return "$status"
+}
+
 # find_game_window SECONDS PID
 # Prints the id of the game's visible window once it exists. Returns 1 if the game (PID)
 # ended first or SECONDS passed; a first start may paint the terrain texture before it.
 find_game_window() {
   local deadline=$((SECONDS + $1)) pid=$2 window
   while ((SECONDS < deadline)); do
-    window=$(xdotool search --onlyvisible --name '^Kestrova$' 2>/dev/null | head -n 1 || true)
+    window=$(xdo search --onlyvisible --name '^Kestrova$' 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && { echo "$window"; return 0; }
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.25
