@@ -7,7 +7,7 @@ packages=(
   # build
   build-essential cmake pkg-config
   # libraries
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libglew-dev libassimp-dev libglm-dev libbullet-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libglew-dev libassimp-dev libglm-dev libbullet-dev
   libstb-dev fonts-dejavu-core
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,6 +1,6 @@
 #pragma once
 // Names, paths and world constants in one place. Everything the program reads lies in the
-// working directory: config/, materials/, objects/, textures/.
+// working directory: config/, materials/, objects/, sounds/, textures/.
 
 namespace Engine::Files {
 inline constexpr const char* kConfig = "config/vars.txt";
@@ -130,3 +130,25 @@ inline constexpr const char* kIntroScreen = "textures/intro1.png";
 inline constexpr const char* kWinScreen = "textures/win.png";
 inline constexpr const char* kLostScreen = "textures/lost.png";
 } // namespace Game::PlayerRules
+
+namespace Engine::Sounds {
+// The sound effects, made by the data generator (tools/datagen/Sounds.cpp): 16-bit mono WAV.
+inline constexpr const char* kRotor = "sounds/rotor.wav"; // a seamless loop, one per flying helicopter
+inline constexpr const char* kWaves = "sounds/waves.wav"; // a seamless loop, louder near the shore
+inline constexpr const char* kSandSteps[] = {"sounds/step_sand1.wav", "sounds/step_sand2.wav"};
+inline constexpr const char* kGrassSteps[] = {"sounds/step_grass1.wav", "sounds/step_grass2.wav"};
+inline constexpr const char* kStoneSteps[] = {"sounds/step_stone1.wav", "sounds/step_stone2.wav"};
+inline constexpr const char* kSplash = "sounds/splash.wav";
+inline constexpr const char* kLogTaken = "sounds/log_taken.wav";
+inline constexpr const char* kLogDropped = "sounds/log_dropped.wav";
+inline constexpr const char* kLogDelivered = "sounds/log_delivered.wav";
+inline constexpr const char* kAlarm = "sounds/alarm.wav";
+inline constexpr const char* kWin = "sounds/win.wav";
+inline constexpr const char* kLost = "sounds/lost.wav";
+// The device: CD rate, 16-bit stereo. The disk audio driver writes exactly this format, which
+// the end-to-end tests read back.
+inline constexpr int kDeviceRate = 44100;
+inline constexpr int kDeviceChannels = 2;
+inline constexpr int kDeviceBufferFrames = 1024; // about 23 ms of latency
+inline constexpr int kMixingChannels = 32;       // sounds playing at once
+} // namespace Engine::Sounds

@@ -49,6 +49,7 @@ void PlayerSettings::Read(std::istream& in, std::ostream& problems, const std::s
         {"mouse_sensitivity", &mouseSensitivity, 0.1f, 10.0f},
         {"field_of_view", &fieldOfView, 60.0f, 110.0f},
         {"water_resolution", &waterResolution, 0.25f, 1.0f},
+        {"volume", &volume, 0.0f, 100.0f},
     };
     const SwitchSetting switches[] = {
         {"invert_mouse_y", &invertMouseY},

@@ -19,6 +19,7 @@ struct PlayerSettings {
     // The sea's reflection and refraction pictures, as a fraction of the window's size (0.25 …
     // 1): a slow machine trades their sharpness for frame rate.
     float waterResolution = 1.0f;
+    float volume = 100.0f; // the sound's master volume in percent, 0 (silent) … 100
 
     // Reads `in` (the contents of `fileName`), reporting unusable lines to `problems`.
     void Read(std::istream& in, std::ostream& problems, const std::string& fileName);

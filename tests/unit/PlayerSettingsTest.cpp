@@ -20,14 +20,16 @@ struct Case {
     bool invert, vsync;
     const char* problem; // a part of the one reported line, or "" for none
     float waterResolution = 1.0f;
+    float volume = 100.0f;
 };
 
 TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
     const Case cases[] = {
         {"empty file", "", 1.0f, 80.0f, false, false, ""},
         {"every key",
-         "mouse_sensitivity = 2.5\ninvert_mouse_y = true\nfield_of_view = 95\nvsync = TRUE\nwater_resolution = 0.5\n",
-         2.5f, 95.0f, true, true, "", 0.5f},
+         "mouse_sensitivity = 2.5\ninvert_mouse_y = true\nfield_of_view = 95\nvsync = TRUE\nwater_resolution = 0.5\n"
+         "volume = 40\n",
+         2.5f, 95.0f, true, true, "", 0.5f, 40.0f},
         {"comments, blanks, spaces and CR", "# mine\n\n  mouse_sensitivity=0.5   # slower\r\n\t vsync = false\n", 0.5f,
          80.0f, false, false, ""},
         {"the range's ends", "mouse_sensitivity = 0.1\nfield_of_view = 110\n", 0.1f, 110.0f, false, false, ""},
@@ -46,6 +48,12 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
         {"empty value", "vsync =\n", 1.0f, 80.0f, false, false, "vsync must be true or false, not \"\""},
         {"water pictures too small", "water_resolution = 0.1\n", 1.0f, 80.0f, false, false,
          "water_resolution must be a number from 0.25 to 1, not \"0.1\"; using 1"},
+        {"silence is a volume", "volume = 0\n", 1.0f, 80.0f, false, false, "", 1.0f, 0.0f},
+        {"louder than full", "volume = 150\n", 1.0f, 80.0f, false, false,
+         "line 1: volume must be a number from 0 to 100, not \"150\"; using 100"},
+        {"a volume in words", "volume = loud\n", 1.0f, 80.0f, false, false, "volume must be a number"},
+        {"a bad volume keeps an earlier good one", "volume = 30\nvolume = -5\n", 1.0f, 80.0f, false, false,
+         "line 2: volume must be a number from 0 to 100, not \"-5\"; using 30", 1.0f, 30.0f},
     };
     for (const Case& c : cases) {
         PlayerSettings settings;
@@ -57,6 +65,7 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
         EXPECT_EQ(settings.invertMouseY, c.invert) << c.name;
         EXPECT_EQ(settings.vsync, c.vsync) << c.name;
         EXPECT_FLOAT_EQ(settings.waterResolution, c.waterResolution) << c.name;
+        EXPECT_FLOAT_EQ(settings.volume, c.volume) << c.name;
         const std::string reported = problems.str();
         if (std::string(c.problem).empty()) {
             EXPECT_EQ(reported, "") << c.name;
