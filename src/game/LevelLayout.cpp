@@ -12,6 +12,7 @@
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"
 #include "game/CollectingPlaceBehaviour.h"
+#include "game/GameSounds.h"
 #include "game/HelicopterBehaviour.h"
 #include "game/WoodInteraction.h"
 #include "physics/BoxGeometry.h"
@@ -78,6 +79,8 @@ BuiltLevel BuildLevel(Engine::GameEngine* engine, float brightness) {
     auto* objectMap = new Engine::TextureResource(Engine::Files::kObjectMap, false);
     objectMap->EnsureLoaded();
     PlaceObjects(objectMap, engine->rootEntity, level.terrain, level.handles);
+    // Last, so it finds every helicopter the object map placed.
+    engine->rootEntity->CreateChild()->AddComponent(new GameSounds(level.handles.player, level.terrain));
     return level;
 }
 

@@ -33,7 +33,7 @@ inline constexpr ObjectColour kFlyingHelicopterColour{0, 255, 0};
 inline constexpr ObjectColour kCollectingPlaceColour{0, 255, 255};
 
 // The whole level as the game starts it, read from the working directory: the fixed scene,
-// the island and the objects of the object map.
+// the island, the objects of the object map and the sounds that watch them.
 struct BuiltLevel {
     Engine::SceneHandles handles;
     Engine::HeightMapResource* terrain = nullptr;

@@ -51,6 +51,7 @@ void Player::DismissIntro() {
 
 void Player::OnSpotted() {
     Engine::GameEngine* engine = entity->engine;
+    ++spottedCount;
     if (engine->godMode) {
         bloodLevel = 0.0;
         return;

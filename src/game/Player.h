@@ -25,6 +25,7 @@ public:
     bool introShown = false;
     bool introActive = true;
     int woodDelivered = 0;
+    unsigned spottedCount = 0; // calls of OnSpotted() so far: a change means the player was seen
     CameraMovement* cameraMovement = nullptr; // the entity's movement, found at wire-up (not owned)
     WoodInteraction* carriedWood = nullptr;   // the log being carried, or null (not owned)
     Engine::Entity* introEntity = nullptr;    // shows the intro screen (not owned)
