@@ -2,6 +2,7 @@
 // paths (with "/" or "\") and sharing, missing texture coordinates, and import failures that
 // leave no meshes.
 
+#include "FatalErrorCatcher.h"
 #include "GlTestSupport.h"
 #include "TempFolder.h"
 
@@ -166,13 +167,13 @@ TEST_F(ModelImport, ABrokenOrMissingFileIsReportedAndLeavesNoMeshes) {
 }
 
 TEST_F(ModelImport, AMissingTextureIsFatalAndNamesTheFile) {
-    GlTest::ThrowOnFatal fatal;
+    TestFatal::ThrowOnFatal fatal;
     TestFiles::TempFolder folder;
     const std::string model = folder.Write("m/model.obj", Triangles({{"thing", "paint"}}));
     folder.Write("m/model.mtl", Material("paint", "map_Kd gone.png"));
     auto* resource = new ModelResource(model);
     testing::internal::CaptureStdout();
-    EXPECT_THROW(resource->EnsureLoaded(), GlTest::FatalErrorThrown);
+    EXPECT_THROW(resource->EnsureLoaded(), TestFatal::FatalErrorThrown);
     const std::string output = testing::internal::GetCapturedStdout();
     const size_t reason = output.find(folder.File("m/gone.png") + ": ");
     const size_t fatal_ = output.find("Engine Error: Could not load image\n");
@@ -182,7 +183,7 @@ TEST_F(ModelImport, AMissingTextureIsFatalAndNamesTheFile) {
 }
 
 TEST_F(ModelImport, BackslashesInTexturePathsSeparateFoldersAsSlashesDo) {
-    GlTest::ThrowOnFatal fatal; // an image not found fails the case instead of ending the tests
+    TestFatal::ThrowOnFatal fatal; // an image not found fails the case instead of ending the tests
     // Material files written on Windows; each image lies where the path with "/" points.
     struct Case {
         const char* written; // in the material file
@@ -220,14 +221,14 @@ TEST_F(ModelImport, BackslashesInTexturePathsSeparateFoldersAsSlashesDo) {
 }
 
 TEST_F(ModelImport, AMissingTextureNamedWithBackslashesIsFatalAndNamesTheFile) {
-    GlTest::ThrowOnFatal fatal;
+    TestFatal::ThrowOnFatal fatal;
     TestFiles::TempFolder folder;
     const std::string model = folder.Write("m/model.obj", Triangles({{"thing", "paint"}}));
     folder.Write("m/model.mtl", Material("paint", "map_Kd maps\\gone.png"));
     WritePng(folder.File("m/maps/other.png"), 1, 2, 3); // the folder exists, the image does not
     auto* resource = new ModelResource(model);
     testing::internal::CaptureStdout();
-    EXPECT_THROW(resource->EnsureLoaded(), GlTest::FatalErrorThrown);
+    EXPECT_THROW(resource->EnsureLoaded(), TestFatal::FatalErrorThrown);
     const std::string output = testing::internal::GetCapturedStdout();
     const size_t reason = output.find(folder.File("m/maps/gone.png") + ": ");
     const size_t fatal_ = output.find("Engine Error: Could not load image\n");

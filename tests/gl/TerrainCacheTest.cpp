@@ -3,6 +3,7 @@
 // ".tex.png" wins; a damaged cache is reported, painted anew and rewritten; a killed run's
 // temporary file is removed; a failed write is only reported.
 
+#include "FatalErrorCatcher.h"
 #include "GlTestSupport.h"
 #include "TerrainTestFiles.h"
 
@@ -198,13 +199,13 @@ TEST_F(TerrainCache, TheWaterWithoutLayersStillWritesItsCache) {
 }
 
 TEST_F(TerrainCache, ALayerWithAlphaIsRefusedNamingItsFile) {
-    ThrowOnFatal fatal;
+    TestFatal::ThrowOnFatal fatal;
     WriteImage("textures/sand-alpha.png", 4, 4, 4, [](int, int) { return glm::u8vec4(200, 180, 100, 128); });
     HeightMapResource* terrain = MakeTerrain(kSplat, "textures/sand-alpha.png");
     try {
         terrain->Load();
         FAIL() << "a layer with four bytes per pixel must be refused";
-    } catch (const FatalErrorThrown& error) {
+    } catch (const TestFatal::FatalErrorThrown& error) {
         EXPECT_NE(std::string(error.what()).find("textures/sand-alpha.png"), std::string::npos)
             << error.what();
     }

@@ -5,28 +5,21 @@
 #include <GL/glew.h>
 #include <SDL_image.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "GlTestSupport.h"
 
 namespace GlTest {
 
-TemporaryWorkDir::TemporaryWorkDir() {
-    previous = std::filesystem::current_path().string();
-    char pattern[] = "/tmp/kestrova-gl-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made)
-        throw std::runtime_error("cannot create a temporary folder");
-    path = made;
+TemporaryWorkDir::TemporaryWorkDir()
+    : folder("kestrova-gl"), path(folder.path.string()), previous(std::filesystem::current_path().string()) {
     std::filesystem::create_directories(path + "/textures");
     std::filesystem::current_path(path);
 }
 
+// The folder itself goes when `folder` does, after this has left it.
 TemporaryWorkDir::~TemporaryWorkDir() {
     std::filesystem::current_path(previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
 }
 
 std::string TemporaryWorkDir::SaveArtefact(const std::string& name, const std::vector<uint8_t>& rgba,

@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace GlTest {
 
 // Creates an empty folder with a textures/ subfolder and makes it the working directory; the
 // destructor goes back and deletes the folder. Create it after the engine's Init(), which
 // reads the materials from the run directory.
 class TemporaryWorkDir {
+    TestFiles::TempFolder folder;
+
 public:
     std::string path;     // the temporary folder
     std::string previous; // the working directory before
