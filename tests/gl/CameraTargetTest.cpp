@@ -1,6 +1,7 @@
 // Cameras' render targets: what each mode attaches, that the framebuffers are complete, and the
 // "Unknown mode" error, which only an active camera can raise.
 
+#include "FatalErrorCatcher.h"
 #include "GlTestSupport.h"
 
 #include "engine/Entity.h"
@@ -113,7 +114,7 @@ TEST_F(CameraTarget, TheWindowModeCreatesNoGlObject) {
 }
 
 TEST_F(CameraTarget, AnUnknownModeIsFatalOnlyForAnActiveCamera) {
-    ThrowOnFatal fatal;
+    TestFatal::ThrowOnFatal fatal;
     for (int mode : {0, 5}) {
         Engine::Camera* inactive = AddCamera(mode, false);
         EXPECT_NO_THROW(inactive->Init());
@@ -122,7 +123,7 @@ TEST_F(CameraTarget, AnUnknownModeIsFatalOnlyForAnActiveCamera) {
         try {
             active->Init();
             ADD_FAILURE() << "mode " << mode << " must be refused";
-        } catch (const FatalErrorThrown& error) {
+        } catch (const TestFatal::FatalErrorThrown& error) {
             EXPECT_STREQ(error.what(), "Unknown mode");
         }
     }
