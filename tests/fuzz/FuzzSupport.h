@@ -8,24 +8,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
-#include <stdexcept>
-#include <string>
 
-#include "engine/FatalError.h"
+#include "../FatalErrorCatcher.h"
 
 namespace Fuzz {
 
 // Thrown by the fatal-error handler: the input was refused with a message, which is fine.
-struct Refused : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using Refused = TestFatal::FatalErrorThrown;
 
 // Installs the throwing handler once per process; call at the start of every input.
 inline void ThrowOnFatal() {
-    static const bool installed = [] {
-        Engine::SetFatalErrorHandler([](const std::string& message) { throw Refused(message); });
-        return true;
-    }();
+    static const bool installed = (TestFatal::ThrowOnFatalErrors(), true);
     (void)installed;
 }
 

@@ -3,14 +3,13 @@
 // the file as unusable (the game then paints the terrain anew); it never crashes, and never
 // lets the image library allocate for a size the header claims but the game would refuse.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "../TempFolder.h"
 #include "FuzzSupport.h"
 #include "resources/SplatCache.h"
 #include "resources/TextureResource.h"
@@ -18,17 +17,8 @@
 namespace {
 // One private folder per process, removed at exit; the input is written to the cache's name.
 const std::string& CachePath() {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/kestrova-cache-fuzz-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        static std::string folder = pattern;
-        std::atexit([] {
-            std::remove((folder + "/heightmap.png.tex.bmp").c_str());
-            rmdir(folder.c_str());
-        });
-        return folder + "/heightmap.png.tex.bmp";
-    }();
+    static const TestFiles::TempFolder folder("kestrova-cache-fuzz");
+    static const std::string path = folder.File("heightmap.png.tex.bmp");
     return path;
 }
 } // namespace
