@@ -216,9 +216,9 @@ void WriteGreyPng(WorkDir& dir, const std::string& relative, int width, int heig
         for (int b = 0; b < width; ++b)
             pgm += static_cast<char>(grey(a, b));
     dir.Write("grey.pgm", pgm);
-    const std::string command = "convert '" + (dir.Path() / "grey.pgm").string() + "' -depth 8 -define png:color-type=0 '" +
-                                (dir.Path() / relative).string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::vector<std::string> command{"convert", (dir.Path() / "grey.pgm").string(), "-depth", "8",
+                                           "-define", "png:color-type=0", (dir.Path() / relative).string()};
+    ASSERT_EQ(RunProgram(command, 60s), 0) << "convert to " << relative;
     fs::remove(dir.Path() / "grey.pgm");
 }
 

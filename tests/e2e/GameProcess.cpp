@@ -4,11 +4,14 @@
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -24,13 +27,80 @@ using namespace std::chrono_literals;
 // The unprivileged user and group of Debian ("nobody", "nogroup").
 constexpr uid_t kNobody = 65534;
 
-// Runs a program with arguments and extra environment, waits, returns its exit status; its
-// standard output is captured when `output` is given.
-int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, std::string* output) {
+// How long one xdotool call may take. It talks to the X server only, never waits for a frame
+// of the game, and answers in milliseconds; a call that needs seconds has hung (the server
+// stopped answering), and the test should say so rather than wait for ctest's timeout.
+constexpr std::chrono::seconds kXdotoolLimit{20};
+// Xvfb reports its display number well within a second of starting.
+constexpr std::chrono::seconds kXvfbStartLimit{30};
+// After SIGTERM Xvfb ends at once; if it does not, it is killed.
+constexpr std::chrono::seconds kXvfbStopLimit{10};
+// ImageMagick on one small picture (a screenshot, a crop) takes well under a second.
+constexpr std::chrono::seconds kImageMagickLimit{60};
+
+// The command as a reader would type it, for messages.
+std::string CommandLine(const std::vector<std::string>& args) {
+    std::string line;
+    for (const std::string& arg : args)
+        line += (line.empty() ? "" : " ") + arg;
+    return line;
+}
+
+// Milliseconds left until `deadline` for poll(), at least 0.
+int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+}
+
+// Reads `fd` into `text` up to its end, or only up to the first newline when `lineOnly`
+// (which is not kept). False if `deadline` passed first.
+bool ReadUntil(int fd, std::chrono::steady_clock::time_point deadline, std::string* text, bool lineOnly) {
+    char buffer[4096];
+    for (;;) {
+        pollfd readable{fd, POLLIN, 0};
+        const int ready = poll(&readable, 1, MillisecondsUntil(deadline));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            return false;
+        // A byte at a time for a line: what follows it is not ours to take.
+        const ssize_t n = read(fd, buffer, lineOnly ? 1 : sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || (lineOnly && buffer[0] == '\n'))
+            return true;
+        text->append(buffer, static_cast<size_t>(n));
+    }
+}
+
+// Waits for a child until `deadline`; true once it has ended (its status in `status`).
+bool WaitForChild(pid_t child, std::chrono::steady_clock::time_point deadline, int* status) {
+    for (;;) {
+        const pid_t done = waitpid(child, status, WNOHANG);
+        if (done == child || (done < 0 && errno != EINTR))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+}
+} // namespace
+
+int RunProgram(const std::vector<std::string>& args, std::chrono::seconds limit, std::string* output,
+               const std::vector<std::string>& env) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     int pipeFds[2] = {-1, -1};
     if (output && pipe(pipeFds) != 0)
         return -1;
     const pid_t child = fork();
+    if (child < 0) {
+        if (output) {
+            close(pipeFds[0]);
+            close(pipeFds[1]);
+        }
+        return -1;
+    }
     if (child == 0) {
         for (const std::string& assignment : env)
             putenv(const_cast<char*>(assignment.c_str()));
@@ -46,19 +116,23 @@ int RunProgram(const std::vector<std::string>& args, const std::vector<std::stri
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    bool answered = true;
     if (output) {
         close(pipeFds[1]);
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-            output->append(buffer, static_cast<size_t>(n));
+        answered = ReadUntil(pipeFds[0], deadline, output, false);
         close(pipeFds[0]);
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    if (!answered || !WaitForChild(child, deadline, &status)) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        throw std::runtime_error(CommandLine(args) + ": no answer within " + std::to_string(limit.count()) +
+                                 " s");
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+namespace {
 std::string Trim(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
         text.pop_back();
@@ -82,46 +156,53 @@ XServer::XServer() {
     close(fds[1]);
     // Xvfb writes the display number it chose once it accepts connections.
     std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
+    const bool answered = ReadUntil(fds[0], std::chrono::steady_clock::now() + kXvfbStartLimit, &number, true);
     close(fds[0]);
-    if (number.empty())
-        throw std::runtime_error("Xvfb did not start");
+    if (!answered || number.empty()) {
+        Stop();
+        throw std::runtime_error(answered ? "Xvfb did not start (it ended without a display number)"
+                                          : "Xvfb -displayfd: no display number within " +
+                                                std::to_string(kXvfbStartLimit.count()) + " s");
+    }
     display = ":" + number;
 }
 
-XServer::~XServer() {
-    if (pid > 0) {
-        kill(pid, SIGTERM);
+XServer::~XServer() { Stop(); }
+
+void XServer::Stop() {
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    if (!WaitForChild(pid, std::chrono::steady_clock::now() + kXvfbStopLimit, &status)) {
+        std::fprintf(stderr, "Xvfb (pid %d) did not end within %lld s of SIGTERM; killing it\n",
+                     static_cast<int>(pid), static_cast<long long>(kXvfbStopLimit.count()));
+        kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
+    pid = -1;
 }
 
-WorkDir::WorkDir() {
-    std::string pattern = (fs::temp_directory_path() / "kestrova-e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path = pattern;
+WorkDir::WorkDir() : folder("kestrova-e2e") {
+    folder.keep = std::getenv("KESTROVA_KEEP_E2E_DIRS") != nullptr;
 }
 
 WorkDir::~WorkDir() {
+    // Before `folder` removes everything: a folder without write permission keeps its files.
     std::error_code ignored;
-    for (const fs::path& folder : readOnly)
-        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add, ignored);
-    if (!std::getenv("KESTROVA_KEEP_E2E_DIRS"))
-        fs::remove_all(path, ignored);
+    for (const fs::path& readOnlyFolder : readOnly)
+        fs::permissions(readOnlyFolder, fs::perms::owner_write, fs::perm_options::add, ignored);
 }
 
 void WorkDir::Write(const std::string& relative, const std::string& content) {
-    const fs::path file = path / relative;
+    const fs::path file = folder.path / relative;
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
 }
 
 void WorkDir::CopyFromRunDir(const std::string& relative) {
     const fs::path source = fs::path(KESTROVA_RUN_DIR) / relative;
-    const fs::path target = path / relative;
+    const fs::path target = folder.path / relative;
     fs::create_directories(target.parent_path());
     fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
@@ -150,7 +231,7 @@ void WorkDir::WriteRgbPng(const std::string& relative, int width, int height,
             row[3 * b + 2] = static_cast<uint8_t>(rgb);
         }
     }
-    const fs::path file = path / relative;
+    const fs::path file = folder.path / relative;
     fs::create_directories(file.parent_path());
     const int saved = IMG_SavePNG(surface, file.c_str());
     SDL_FreeSurface(surface);
@@ -172,21 +253,22 @@ void WorkDir::WriteTerrain(int side, const std::function<int(int, int)>& heightB
         return static_cast<uint32_t>(h) * 0x010101u;
     });
     std::error_code ignored;
-    fs::remove(path / "textures/heightmap.png.tex.bmp", ignored);
+    fs::remove(folder.path / "textures/heightmap.png.tex.bmp", ignored);
     WriteRgbPng("textures/heightmap.png.tex.png", 16, 16,
                 [](int a, int b) -> uint32_t { return ((a + b) % 2) ? 0x6a8f3cu : 0xc2b280u; });
 }
 
 void WorkDir::MakeReadOnly(const std::string& relative) {
-    const fs::path folder = path / relative;
-    fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    const fs::path target = folder.path / relative;
+    fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    readOnly.push_back(folder);
+    readOnly.push_back(target);
     if (geteuid() == 0) {
         dropRoot = true;
-        // mkdtemp made the directory private to root.
-        fs::permissions(path, fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                                  fs::perms::others_exec,
+        // TempFolder made the directory private to root (mkdtemp).
+        fs::permissions(folder.path,
+                        fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec,
                         fs::perm_options::add);
     }
 }
@@ -314,7 +396,7 @@ bool GameProcess::WaitUntilPlaying(std::chrono::seconds timeout) {
 int GameProcess::Xdo(const std::vector<std::string>& args, std::string* output) {
     std::vector<std::string> command{"xdotool"};
     command.insert(command.end(), args.begin(), args.end());
-    return RunProgram(command, {"DISPLAY=" + x.Display()}, output);
+    return RunProgram(command, kXdotoolLimit, output, {"DISPLAY=" + x.Display()});
 }
 
 void GameProcess::Tap(const std::string& key) { Xdo({"key", key}); }
@@ -354,7 +436,8 @@ void GameProcess::CloseWindow() {
 
 bool GameProcess::Screenshot(const fs::path& file) {
     std::vector<std::string> command{"import", "-window", windowId.empty() ? "root" : windowId, file.string()};
-    return RunProgram(command, {"DISPLAY=" + x.Display()}, nullptr) == 0 && fs::exists(file);
+    return RunProgram(command, kImageMagickLimit, nullptr, {"DISPLAY=" + x.Display()}) == 0 &&
+           fs::exists(file);
 }
 
 int GameProcess::WaitForExit(std::chrono::seconds timeout) {
@@ -393,7 +476,7 @@ Rgb AverageColour(const fs::path& png, int x, int y, int width, int height) {
                              "+" + std::to_string(y);
     RunProgram({"convert", png.string(), "-crop", crop, "+repage", "-resize", "1x1!", "-depth", "8", "-format",
                 "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"},
-               {}, &output);
+               kImageMagickLimit, &output);
     Rgb rgb{-1, -1, -1};
     std::istringstream(output) >> rgb.r >> rgb.g >> rgb.b;
     return rgb;
@@ -401,7 +484,7 @@ Rgb AverageColour(const fs::path& png, int x, int y, int width, int height) {
 
 std::pair<int, int> ImageSize(const fs::path& image) {
     std::string output;
-    RunProgram({"identify", "-format", "%w %h", image.string()}, {}, &output);
+    RunProgram({"identify", "-format", "%w %h", image.string()}, kImageMagickLimit, &output);
     std::pair<int, int> size{-1, -1};
     std::istringstream(output) >> size.first >> size.second;
     return size;

@@ -12,11 +12,22 @@
 #include <utility>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace E2E {
 
 namespace fs = std::filesystem;
 
-// A private X server (Xvfb) on a free display number, key auto-repeat off.
+// Runs a program (searched on PATH) with arguments and extra environment ("NAME=value") and
+// returns its exit status (-1 if it could not start or was killed); its standard output is
+// captured when `output` is given. A program still running after `limit` is killed and the
+// call throws std::runtime_error naming the command, so a hang fails the test at once with
+// what it waited for.
+int RunProgram(const std::vector<std::string>& args, std::chrono::seconds limit,
+               std::string* output = nullptr, const std::vector<std::string>& env = {});
+
+// A private X server (Xvfb) on a free display number, key auto-repeat off. Throws if it has
+// not reported its display within half a minute.
 class XServer {
 public:
     XServer();
@@ -28,9 +39,13 @@ public:
 private:
     pid_t pid = -1;
     std::string display;
+
+    // Ends the server (killed if SIGTERM does not end it within seconds).
+    void Stop();
 };
 
-// A fresh temporary working directory, removed again at the end of the test.
+// A fresh temporary working directory, removed again at the end of the test (kept when
+// KESTROVA_KEEP_E2E_DIRS is set, to look at what the game wrote).
 class WorkDir {
 public:
     WorkDir();
@@ -38,7 +53,7 @@ public:
     WorkDir(const WorkDir&) = delete;
     WorkDir& operator=(const WorkDir&) = delete;
 
-    const fs::path& Path() const { return path; }
+    const fs::path& Path() const { return folder.path; }
     void Write(const std::string& relative, const std::string& content);
     // Copies a file or folder of the build's ready working directory (build/run).
     void CopyFromRunDir(const std::string& relative);
@@ -63,7 +78,7 @@ public:
     bool GameMustDropRoot() const { return dropRoot; }
 
 private:
-    fs::path path;
+    TestFiles::TempFolder folder;
     std::vector<fs::path> readOnly; // made writable again before removal
     bool dropRoot = false;
 };
@@ -120,6 +135,7 @@ private:
     // True when the game ended before its GL context existed because the X server dropped its
     // connection; it was then started again.
     bool RelaunchAfterDisplayHiccup();
+    // xdotool on the game's display; throws (naming the call) when it hangs.
     int Xdo(const std::vector<std::string>& args, std::string* output = nullptr);
 };
 
