@@ -29,8 +29,11 @@ SoundPlacement PlaceSound(const glm::vec3& listener, const glm::vec3& forward, c
         const glm::vec2 look = ahead / aheadLength, direction = across / acrossLength;
         // The right of a y-up view looking along (x, z) is (−z, x): cross(forward, up).
         const glm::vec2 right(-look.y, look.x);
-        pan = std::clamp(glm::dot(direction, right), -1.0f, 1.0f);
-        const float behind = std::max(0.0f, -glm::dot(direction, look));
+        // Only the horizontal part of the way to the source turns it to one side, so a sound
+        // passing overhead sweeps through the centre instead of jumping from ear to ear.
+        const float sideways = acrossLength / distance;
+        pan = std::clamp(glm::dot(direction, right) * sideways, -1.0f, 1.0f);
+        const float behind = std::max(0.0f, -glm::dot(direction, look)) * sideways;
         level *= 1.0f - kBehindQuieter * behind;
     }
     return {std::clamp(level, 0.0f, 1.0f), pan};

@@ -18,8 +18,8 @@ struct StereoGains {
 
 // Full level up to `fullDistance`, falling with distance to nothing at `maxDistance` and
 // beyond; a source behind the listener is a little quieter than one ahead. The pan is the
-// sideways part of the horizontal direction to the source, seen along `forward` (its
-// horizontal part); a source straight above, below, ahead or behind is centred.
+// sideways part of the direction to the source, seen along `forward`'s horizontal part; a
+// source straight above, below, ahead or behind is centred, one high above near the centre.
 SoundPlacement PlaceSound(const glm::vec3& listener, const glm::vec3& forward, const glm::vec3& source,
                           float fullDistance, float maxDistance);
 
