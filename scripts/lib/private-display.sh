@@ -38,7 +38,10 @@ xdo() {
 find_game_window() {
   local deadline=$((SECONDS + $1)) pid=$2 window
   while ((SECONDS < deadline)); do
-    window=$(xdo search --onlyvisible --name '^Kestrova$' 2>/dev/null | head -n 1 || true)
+    # Not xdo: a script may define its own (soak.sh's drops the output). A hung search just
+    # uses up part of the wait.
+    window=$(timeout -k 2 "${XDO_SECONDS:-10}" xdotool search --onlyvisible --name '^Kestrova$' 2>/dev/null |
+             head -n 1 || true)
     [ -n "$window" ] && { echo "$window"; return 0; }
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.25
