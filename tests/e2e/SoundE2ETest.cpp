@@ -179,6 +179,39 @@ TEST_F(Sound, TheCalledHelicopterIsHeardOnItsSideAndLouderAsItComes) {
     EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
 }
 
+TEST_F(Sound, ThePauseHoldsEverySoundAndResumingLetsItGoOn) {
+    // A helicopter 100 units away keeps its rotor loud the whole time.
+    WriteFlatIsland([](int a, int b) -> uint32_t {
+        if (a == 128 && b == 128)
+            return kStart;
+        return a == 128 && b == 140 ? kFlyingHelicopter : 0;
+    });
+    GameProcess game(x, dir, DiskAudio());
+    ASSERT_TRUE(game.WaitUntilPlaying(300s)) << game.Output();
+    const std::uintmax_t playingFrom = FileSize(raw);
+    const std::uintmax_t playingTo = Listen(2s);
+
+    game.Tap("p");
+    ASSERT_TRUE(game.WaitForOutput("Paused", 120s)) << game.Output();
+    // Past what was mixed before the pause and not yet written out.
+    const std::uintmax_t pausedFrom = Listen(500ms);
+    const std::uintmax_t pausedTo = Listen(2s);
+
+    game.Tap("p");
+    ASSERT_TRUE(game.WaitForOutput("Resumed", 120s)) << game.Output();
+    const std::uintmax_t resumedFrom = Listen(500ms);
+    const std::uintmax_t resumedTo = Listen(2s);
+
+    const Levels playing = Measure(raw, playingFrom, playingTo);
+    const Levels paused = Measure(raw, pausedFrom, pausedTo);
+    const Levels resumed = Measure(raw, resumedFrom, resumedTo);
+    EXPECT_GT(pausedTo - pausedFrom, kBytesPerSecond) << "the device runs on, silent";
+    EXPECT_GT(playing.Both(), 0.005);
+    EXPECT_EQ(paused.Both(), 0.0);
+    EXPECT_GT(resumed.Both(), 0.005);
+    EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
+}
+
 TEST_F(Sound, WithoutAnAudioDeviceTheGameSaysSoOnceAndPlaysSilent) {
     CopyGameDataAndSounds();
     dir.WriteSmallTerrain();
