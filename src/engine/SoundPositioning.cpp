@@ -29,7 +29,7 @@ SoundPlacement PlaceSound(const glm::vec3& listener, const glm::vec3& forward, c
         const glm::vec2 look = ahead / aheadLength, direction = across / acrossLength;
         // The right of a y-up view looking along (x, z) is (−z, x): cross(forward, up).
         const glm::vec2 right(-look.y, look.x);
-        // Only the horizontal part of the way to the source turns it to one side, so a sound
+        // Only the horizontal share of the way to the source turns it to one side, so a sound
         // passing overhead sweeps through the centre instead of jumping from ear to ear.
         const float sideways = acrossLength / distance;
         pan = std::clamp(glm::dot(direction, right) * sideways, -1.0f, 1.0f);

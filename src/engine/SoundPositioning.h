@@ -17,9 +17,9 @@ struct StereoGains {
 };
 
 // Full level up to `fullDistance`, falling with distance to nothing at `maxDistance` and
-// beyond; a source behind the listener is a little quieter than one ahead. The pan is the
-// sideways part of the direction to the source, seen along `forward`'s horizontal part; a
-// source straight above, below, ahead or behind is centred, one high above near the centre.
+// beyond; a source behind the listener is a little quieter than one ahead. The pan is how far
+// the source lies to the side, seen along the horizontal direction of `forward`; a source
+// straight above, below, ahead or behind is centred, one high above near the centre.
 SoundPlacement PlaceSound(const glm::vec3& listener, const glm::vec3& forward, const glm::vec3& source,
                           float fullDistance, float maxDistance);
 
