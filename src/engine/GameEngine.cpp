@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "engine/AudioDevice.h"
 #include "engine/Entity.h"
 #include "engine/FatalError.h"
 #include "engine/FrameProfiler.h"
@@ -18,6 +19,7 @@
 #include "physics/RigidBody.h"
 #include "render/Camera.h"
 #include "render/DepthPass.h"
+#include "render/Model.h"
 #include "render/RenderPass.h"
 #include "resources/BaseResource.h"
 
@@ -69,6 +71,7 @@ GameEngine::GameEngine(int width, int height, bool fullscreen, std::string title
     logicPass = new Pass(this);
     depthPass = new DepthPass(this);
     cameraPass = new Pass(this);
+    audio = new AudioDevice();
 }
 
 GameEngine::~GameEngine() {
@@ -81,6 +84,7 @@ GameEngine::~GameEngine() {
     delete depthPass;
     delete cameraPass;
     delete rootEntity;
+    delete audio;
 }
 
 void GameEngine::Init() {
@@ -134,6 +138,10 @@ void GameEngine::Init() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
 
+    // Sound is optional: without a device the game plays silent, and the device says so once.
+    audio->SetMasterVolume(settings.volume / 100.0f);
+    audio->Open(std::cout);
+
     CreatePhysicsWorld();
 
     renderPass->Init();
@@ -159,6 +167,7 @@ void GameEngine::Shutdown() {
         SDL_DestroyWindow(window);
         window = nullptr;
     }
+    audio->Close();
     SDL_Quit();
     IMG_Quit();
 }
@@ -230,27 +239,28 @@ void GameEngine::Run() {
     rootEntity->WireUpAll();
     rootEntity->InitAll();
     running = true;
-    lastTicks = SDL_GetTicks();
-    if (!quitRequested) {
-        while (RunFrame()) {
-        }
+    uint32_t lastTicks = SDL_GetTicks();
+    while (!quitRequested) {
+        const uint32_t now = SDL_GetTicks();
+        const int elapsed = static_cast<int>(now - lastTicks);
+        lastTicks = now;
+        if (!RunFrame(elapsed))
+            break;
     }
     Shutdown();
 }
 
-bool GameEngine::RunFrame() {
+bool GameEngine::RunFrame(int elapsed) {
     if (keyHeld[SDL_SCANCODE_ESCAPE])
         return false;
 
+    elapsedMs = elapsed;
+    // A frame inside the same millisecond has no rate to show.
+    if (showFps && elapsedMs > 0)
+        std::cout << "FPS: " << 1000 / elapsedMs << std::endl;
+
     mouseDeltaX = 0;
     mouseDeltaY = 0;
-    const uint32_t now = SDL_GetTicks();
-    frameMs = static_cast<int>(now - lastTicks);
-    lastTicks = now;
-    // A frame inside the same millisecond has no rate to show.
-    if (showFps && now > 1000 && frameMs > 0)
-        std::cout << "FPS: " << 1000 / frameMs << std::endl;
-
     {
         FRAME_PROFILE_STEP("events");
         SDL_Event event;
@@ -258,22 +268,52 @@ bool GameEngine::RunFrame() {
             HandleEvent(event);
         HandleFunctionKeys();
     }
+    // Decided after the events, so the frame that pauses is already still.
+    frameMs = paused ? 0 : elapsedMs;
+    gameTimeMs += static_cast<uint64_t>(frameMs);
     ProcessPendingComponents();
-    // Physics before logic: the game operations see this frame's poses and move the player
-    // controller between steps.
-    StepPhysics();
-    {
+    if (!paused) {
+        // Physics before logic: the game operations see this frame's poses and move the player
+        // controller between steps.
+        StepPhysics();
         FRAME_PROFILE_STEP("logic");
         logicPass->Run();
     }
-    Render();
+    // An engine without a window (tests of the rules on a real physics world) runs everything
+    // but the drawing.
+    if (glContext)
+        Render();
 
     if (keyHeld[SDL_SCANCODE_L])
         SDL_Delay(25);
-    // Game operations see an E press in exactly one frame.
+    // Game operations see an E press in exactly one frame; a press made while paused is dropped.
     keyPressed[SDL_SCANCODE_E] = false;
     FRAME_PROFILE_END_FRAME();
     return !quitRequested;
+}
+
+void GameEngine::SetPaused(bool pause) {
+    if (pause == paused)
+        return;
+    paused = pause;
+    std::cout << (paused ? "Paused" : "Resumed") << std::endl;
+    // The logic pass stops with the game, so nothing would fade the sounds out: they hold
+    // where they are and go on from there.
+    if (paused)
+        audio->Pause();
+    else
+        audio->Resume();
+    if (pausedScreen)
+        pausedScreen->hidden = !paused;
+    // While paused the pointer belongs to the desktop again; playing takes it back. The motion
+    // gathered in between must not turn the view on the first frame back.
+    if (window) {
+        SDL_SetRelativeMouseMode(paused ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowGrab(window, paused ? SDL_FALSE : SDL_TRUE);
+        SDL_ShowCursor(paused ? SDL_ENABLE : SDL_DISABLE);
+    }
+    mouseDeltaX = 0;
+    mouseDeltaY = 0;
 }
 
 void GameEngine::HandleEvent(const SDL_Event& event) {
@@ -292,9 +332,18 @@ void GameEngine::HandleEvent(const SDL_Event& event) {
             keyHeld[event.key.keysym.scancode] = false;
         break;
     case SDL_MOUSEMOTION:
-        // The last motion event of the frame wins; events are not summed.
-        mouseDeltaX = event.motion.xrel;
-        mouseDeltaY = event.motion.yrel;
+        // The last motion event of the frame wins; events are not summed. A paused game
+        // does not look around.
+        if (!paused) {
+            mouseDeltaX = event.motion.xrel;
+            mouseDeltaY = event.motion.yrel;
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        // A player who switches to another window is not playing: pause, and stay paused
+        // when the window comes back until the player presses P.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            SetPaused(true);
         break;
     default:
         break;
@@ -354,6 +403,8 @@ void GameEngine::HandleFunctionKeys() {
     }
     if (consume(SDL_SCANCODE_F12))
         screenshotRequested = true;
+    if (consume(SDL_SCANCODE_P))
+        SetPaused(!paused);
     // Where the player's eye is, for bug reports and for tests that check where the player
     // stands. Between frames the active camera is the main camera.
     if (consume(SDL_SCANCODE_F10) && activeCamera != nullptr) {

@@ -20,10 +20,12 @@ class btDiscreteDynamicsWorld;
 
 namespace Engine {
 
+class AudioDevice;
 class Camera;
 class Component;
 class DepthPass;
 class Entity;
+class Model;
 class Pass;
 class PhysicsStepListener;
 class RenderPass;
@@ -36,8 +38,13 @@ public:
     std::string title;
     SDL_Window* window = nullptr;
     SDL_GLContext glContext = nullptr;
-    uint32_t lastTicks = 0; // SDL ticks at the start of the previous frame
-    int frameMs = 0;        // ms between the starts of the previous and the current frame
+    // Game time. Everything that moves or counts down (physics, the player, the helicopters,
+    // the waves) advances by frameMs, which is 0 while the game is paused, and reads the time
+    // from gameTimeMs; nothing reads the wall clock but Run().
+    int frameMs = 0;          // game ms this frame advances; 0 while paused
+    uint64_t gameTimeMs = 0;  // the sum of every frame's frameMs
+    int elapsedMs = 0;        // wall-clock ms between the starts of the previous and this frame
+    bool paused = false;      // P or losing the window's focus; P again resumes
     bool quitRequested = false;
 
     Entity* rootEntity = nullptr;  // owned; its Transformation stays identity
@@ -45,6 +52,8 @@ public:
     int width = 0, height = 0;     // window size, pixels
     bool fullscreen = false;
     PlayerSettings settings;       // the player's own settings; set before Run()
+    AudioDevice* audio = nullptr;  // sound (owned); opened by Init(), closed by Shutdown(), paused with the game
+    Model* pausedScreen = nullptr; // shown while paused; set by the level (not owned)
     bool screenshotRequested = false; // F12: save the next finished frame
 
     int mouseDeltaX = 0, mouseDeltaY = 0; // relative motion of this frame's last motion event
@@ -98,9 +107,16 @@ public:
     virtual void Shutdown();
     virtual void Render();
 
+    // Opens the window, starts the scene and runs frames with the wall clock's frame times
+    // until the game ends, then shuts everything down.
     void Run();
-    // One frame of the loop; returns false when the loop must end before this frame.
-    bool RunFrame();
+    // One frame of the loop, `elapsed` ms after the start of the previous one: input, pending
+    // components, physics and logic (unless paused), rendering. Returns false when the loop
+    // must end before this frame. Tests drive the game through it with frame times of their own.
+    bool RunFrame(int elapsed);
+    // Freezes or resumes the game: while paused no game time passes, the logic pass and the
+    // physics do not run, the paused screen shows and the mouse is free for other windows.
+    void SetPaused(bool pause);
     void StepPhysics();
     // The Bullet world on its own, called by Init() and Shutdown(); tests use them to run the
     // real world without a window. Destroying deletes every constraint and body still in it.

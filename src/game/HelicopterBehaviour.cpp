@@ -1,6 +1,5 @@
 #include "game/HelicopterBehaviour.h"
 
-#include <SDL.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -35,10 +34,10 @@ void HelicopterBehaviour::Init() {
 void HelicopterBehaviour::ChooseState() {
     // F7 calls the first flying helicopter: it chases whenever it picks a new state.
     if (entity->engine->helicopterCalled && index == 0)
-        state = kChase;
+        state = State::kChase;
     else
-        state = std::rand() % 5;
-    stateStart = SDL_GetTicks();
+        state = static_cast<State>(std::rand() % kChosenStates);
+    stateStart = entity->engine->gameTimeMs;
     stateDuration = std::rand() % kStateMsRange + kMinStateMs;
 }
 
@@ -52,22 +51,22 @@ float HelicopterBehaviourOperation::Fly(HelicopterBehaviour& helicopter, float d
     glm::vec3 motion(0.0f, ground - position.y + hover, 0.0f);
 
     switch (helicopter.state) {
-    case HelicopterBehaviour::kTurnPositive:
-    case HelicopterBehaviour::kTurnNegative: {
+    case HelicopterBehaviour::State::kTurnPositive:
+    case HelicopterBehaviour::State::kTurnNegative: {
         const float angle = static_cast<float>(static_cast<double>(dt) * kTurnRate);
         if (angle != 0.0f) {
-            const float axis = helicopter.state == HelicopterBehaviour::kTurnPositive ? 1.0f : -1.0f;
+            const float axis = helicopter.state == HelicopterBehaviour::State::kTurnPositive ? 1.0f : -1.0f;
             transformation->Rotate(angle * kDegreesToRadians, {0.0f, axis, 0.0f});
         }
         motion.z = static_cast<float>(static_cast<double>(dt) * kPatrolSpeed);
         break;
     }
-    case HelicopterBehaviour::kPatrol:
+    case HelicopterBehaviour::State::kPatrol:
         motion.z = static_cast<float>(static_cast<double>(dt) * kPatrolSpeed);
         break;
-    case HelicopterBehaviour::kChase:
-    case HelicopterBehaviour::kReturnToCentre: {
-        const glm::vec3 target = helicopter.state == HelicopterBehaviour::kChase
+    case HelicopterBehaviour::State::kChase:
+    case HelicopterBehaviour::State::kReturnToCentre: {
+        const glm::vec3 target = helicopter.state == HelicopterBehaviour::State::kChase
                                      ? helicopter.player->entity->transformation->WorldPosition()
                                      : helicopter.terrain->size * 0.5f;
         const float dx = target.x - position.x, dz = target.z - position.z;
@@ -77,12 +76,12 @@ float HelicopterBehaviourOperation::Fly(HelicopterBehaviour& helicopter, float d
             transformation->localMatrix =
                 glm::rotate(glm::translate(glm::mat4(1.0f), position), heading, glm::vec3(0.0f, 1.0f, 0.0f));
             motion.z = static_cast<float>(static_cast<double>(dt) * kChaseSpeed);
-        } else if (helicopter.state == HelicopterBehaviour::kReturnToCentre) {
+        } else if (helicopter.state == HelicopterBehaviour::State::kReturnToCentre) {
             helicopter.ChooseState();
         }
         break;
     }
-    default:
+    case HelicopterBehaviour::State::kHover:
         break;
     }
     // In the helicopter's own frame: z is forward, y puts it at the hover height.
@@ -99,7 +98,7 @@ void HelicopterBehaviourOperation::Search(HelicopterBehaviour& helicopter, const
     search->LookAt(light->target);
     search->UpdateFrustum();
 
-    if (SDL_GetTicks() - helicopter.stateStart > static_cast<uint32_t>(helicopter.stateDuration))
+    if (engine->gameTimeMs - helicopter.stateStart > static_cast<uint64_t>(helicopter.stateDuration))
         helicopter.ChooseState();
 
     // Sweep the beam round the helicopter on a breathing circle; it points down to height 0.

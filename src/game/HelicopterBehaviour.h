@@ -24,17 +24,19 @@ class Player;
 
 class HelicopterBehaviour : public Engine::Component {
 public:
-    // Flight states.
-    enum State : int { kChase = 0, kPatrol = 1, kTurnPositive = 2, kTurnNegative = 3, kReturnToCentre = 4 };
+    // Flight states. A new state is drawn from the first kChosenStates at random; kHover, a
+    // helicopter holding its place above the ground, is only ever set from outside.
+    enum class State { kChase, kPatrol, kTurnPositive, kTurnNegative, kReturnToCentre, kHover };
+    static constexpr int kChosenStates = 5;
 
     Engine::SpotLight* spotLight = nullptr;   // the search light on this entity, found at wire-up (not owned)
     bool landed;                              // parked: no flight, no search, slow rotors
     Engine::Transformation* mainRotor;        // (not owned)
     Engine::Transformation* sideRotor;        // (not owned)
     Engine::HeightMapResource* terrain;       // ground heights and the island's size (not owned)
-    int state = 0;
+    State state = State::kChase;
     Player* player;                           // (not owned)
-    uint32_t stateStart = 0;                  // SDL ticks when the state was chosen
+    uint64_t stateStart = 0;                  // the engine's game time when the state was chosen
     int stateDuration = 0;                    // ms, 2000 … 6999
     float sweepAngle = 0.0f;                  // degrees; only grows
     Engine::Camera* searchCamera;             // inactive camera giving the search frustum; null when parked (not owned)

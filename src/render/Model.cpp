@@ -89,6 +89,8 @@ void MeshRenderOperation::Execute() {
     GameEngine* engine = model->entity->engine;
     Camera* camera = engine->activeCamera;
     RenderPass* scene = engine->renderPass;
+    if (model->hidden)
+        return;
 
     // Lit meshes choose their lamps, and may be hidden by the sea.
     RenderPass* litScene = mesh->renderType == kRenderLit ? scene : nullptr;
@@ -156,13 +158,17 @@ bool MeshRenderOperation::IsScreen() const {
     return mesh->renderType == kRenderSprite;
 }
 
+bool MeshRenderOperation::StaysOnTop() const {
+    return static_cast<const Model*>(component)->staysOnTop;
+}
+
 DepthRenderOperation::DepthRenderOperation(Model* model, Mesh* mesh, int meshIndex)
     : Operation(model), mesh(mesh), meshIndex(meshIndex) {}
 
 void DepthRenderOperation::Execute() {
     Model* model = static_cast<Model*>(component);
-    // Transparent models throw no shadow.
-    if (model->alpha != 1.0f)
+    // Transparent and hidden models throw no shadow.
+    if (model->alpha != 1.0f || model->hidden)
         return;
     GameEngine* engine = model->entity->engine;
     // The active camera is the light's shadow camera. Sprite resources register no depth

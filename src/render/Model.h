@@ -24,6 +24,8 @@ public:
     std::vector<std::vector<BoundingBox>> blockWorldBoxes; // per mesh, one per block of a grid mesh
     bool cullable;                     // meshes are tested against the rendering camera's frustum
     float alpha = 1.0f;                // not 1: additive blending and no shadow
+    bool hidden = false;               // drawn by no camera and casts no shadow while set
+    bool staysOnTop = false;           // a screen above every other screen, however old
 
     Model(RenderableResource* resource, bool isSkybox, bool cullable);
 
@@ -42,6 +44,7 @@ public:
     float DistanceFrom(const glm::vec3& eye) const override;
     // Sprites are the screens.
     bool IsScreen() const override;
+    bool StaysOnTop() const override;
 };
 
 class DepthRenderOperation : public Operation {

@@ -311,8 +311,14 @@ void RenderPass::Run() {
         const auto* draw = dynamic_cast<const SceneDraw*>(operations[i]);
         const SceneDraw::Layer layer = draw ? draw->DrawLayer() : SceneDraw::kOpaqueLayer;
         const float distance = draw && layer == SceneDraw::kOpaqueLayer ? draw->DistanceFrom(eye) : 0.0f;
-        const int screen = draw && draw->IsScreen() ? screens++ : -1;
+        const int screen = draw && draw->IsScreen() && !draw->StaysOnTop() ? screens++ : -1;
         order.emplace_back(static_cast<int>(layer), distance, i, screen);
+    }
+    // Screens that stay on top count as shown after all the others.
+    for (auto& entry : order) {
+        const auto* draw = dynamic_cast<const SceneDraw*>(operations[std::get<2>(entry)]);
+        if (draw && draw->IsScreen() && draw->StaysOnTop())
+            std::get<3>(entry) = screens++;
     }
     std::sort(order.begin(), order.end());
     for (const auto& entry : order) {

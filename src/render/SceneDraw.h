@@ -25,6 +25,9 @@ public:
     // A screen image. Screens stack in the order they were registered, the newest on top,
     // whichever layer draws them: the pass gives each a depth of its own (see RenderPass::Run).
     virtual bool IsScreen() const { return false; }
+    // A screen that lies above every other screen whenever it shows, however old (the paused
+    // screen, made with the level and shown over screens made later).
+    virtual bool StaysOnTop() const { return false; }
 };
 
 } // namespace Engine

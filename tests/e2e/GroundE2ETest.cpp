@@ -1,12 +1,16 @@
 // The player on the island, as the real game runs it: the eye keeps its height over rolling
 // hills (collision lies on the drawn ground), the island's edge holds, and under the sea the
-// view is water. Positions come from F10's "Position: X Y Z" line.
+// view is water; P freezes the player and the world. Positions come from F10's "Position: X Y Z" line.
 
 #include <gtest/gtest.h>
+
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -219,6 +223,67 @@ TEST_F(OnTheIsland, UnderTheSeaTheViewIsWaterNotBlack) {
         fs::copy_file(shot, fs::path(KESTROVA_RUN_DIR) / "under-water-failed.png",
                       fs::copy_options::overwrite_existing);
 
+    EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
+}
+
+
+// Pixels that differ between two screenshots of the same size; -1 if either cannot be read.
+long DifferingPixels(const fs::path& a, const fs::path& b) {
+    SDL_Surface* first = IMG_Load(a.c_str());
+    SDL_Surface* second = IMG_Load(b.c_str());
+    long differing = -1;
+    if (first && second && first->w == second->w && first->h == second->h) {
+        SDL_Surface* p = SDL_ConvertSurfaceFormat(first, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_Surface* q = SDL_ConvertSurfaceFormat(second, SDL_PIXELFORMAT_RGBA32, 0);
+        differing = 0;
+        for (int y = 0; y < p->h; ++y)
+            for (int x = 0; x < p->w; ++x)
+                differing += std::memcmp(static_cast<uint8_t*>(p->pixels) + y * p->pitch + 4 * x,
+                                         static_cast<uint8_t*>(q->pixels) + y * q->pitch + 4 * x, 3) != 0;
+        SDL_FreeSurface(p);
+        SDL_FreeSurface(q);
+    }
+    SDL_FreeSurface(first);
+    SDL_FreeSurface(second);
+    return differing;
+}
+
+TEST_F(OnTheIsland, PFreezesThePlayerAndTheWorldUntilPAgain) {
+    // The level as it ships: its start looks over the sea, helicopters sweep the island.
+    dir.CopyGameData();
+    dir.WriteConfig(640, 480);
+    GameProcess game(x, dir);
+    StartPlaying(game);
+    if (HasFatalFailure())
+        return;
+    const Position start = Where(game);
+    ASSERT_FALSE(std::isnan(start.x)) << game.Output();
+
+    game.Tap("p");
+    ASSERT_TRUE(game.WaitForOutput("Paused", 60s)) << game.Output();
+    game.MouseMoveRelative(60, 20);
+    game.Hold("w", 2000ms);
+    const Position paused = Where(game);
+    EXPECT_EQ(paused.x, start.x);
+    EXPECT_EQ(paused.y, start.y);
+    EXPECT_EQ(paused.z, start.z);
+    // Nothing moves: not the waves, the helicopters, their lights or the rotors.
+    const fs::path a = dir.Path() / "paused-a.png", b = dir.Path() / "paused-b.png";
+    ASSERT_TRUE(game.Screenshot(a));
+    ASSERT_TRUE(WaitFrames(game, 10));
+    ASSERT_TRUE(game.Screenshot(b));
+    EXPECT_EQ(DifferingPixels(a, b), 0);
+
+    game.Tap("p");
+    ASSERT_TRUE(game.WaitForOutput("Resumed", 60s)) << game.Output();
+    const fs::path c = dir.Path() / "playing-a.png", d = dir.Path() / "playing-b.png";
+    ASSERT_TRUE(game.Screenshot(c));
+    ASSERT_TRUE(WaitFrames(game, 10));
+    ASSERT_TRUE(game.Screenshot(d));
+    EXPECT_GT(DifferingPixels(c, d), 1000) << "the world moves again";
+    game.Hold("w", 2000ms);
+    const Position walked = Where(game);
+    EXPECT_GT(std::hypot(walked.x - start.x, walked.z - start.z), 30.0f) << game.Output();
     EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
 }
 

@@ -28,6 +28,7 @@
 #include "render/Camera.h"
 #include "render/Model.h"
 #include "render/SpotLight.h"
+#include "render/WaterSurface.h"
 #include "resources/HeightMapResource.h"
 #include "resources/TextureResource.h"
 
@@ -123,9 +124,9 @@ protected:
         return Find<HelicopterBehaviour>(engine->rootEntity->children.back());
     }
     // Holds a helicopter in a state for the rest of the test.
-    static void Hold(HelicopterBehaviour* helicopter, int state) {
+    static void Hold(HelicopterBehaviour* helicopter, HelicopterBehaviour::State state) {
         helicopter->state = state;
-        helicopter->stateStart = SDL_GetTicks();
+        helicopter->stateStart = helicopter->entity->engine->gameTimeMs;
         helicopter->stateDuration = INT_MAX;
     }
     // Puts a helicopter back at a spot, heading along +z, its sweep at the start: during the
@@ -289,9 +290,9 @@ TEST_F(Gameplay, FlyingHelicoptersHoverAboveTheGroundOneAboveAnother) {
     HelicopterBehaviour* second = PlaceHelicopter({1100.0f, 0.0f, 1000.0f}, 1);
     HelicopterBehaviour* outside = PlaceHelicopter({2500.0f, 0.0f, 1000.0f}, 0);
     Start();
-    Hold(first, 99);
-    Hold(second, 99);
-    Hold(outside, 99);
+    Hold(first, HelicopterBehaviour::State::kHover);
+    Hold(second, HelicopterBehaviour::State::kHover);
+    Hold(outside, HelicopterBehaviour::State::kHover);
     Frame();
     EXPECT_FLOAT_EQ(Position(first).y, 140.0f);
     EXPECT_FLOAT_EQ(Position(second).y, 180.0f);
@@ -301,13 +302,13 @@ TEST_F(Gameplay, FlyingHelicoptersHoverAboveTheGroundOneAboveAnother) {
 TEST_F(Gameplay, AHelicopterPatrolsAndTurns) {
     HelicopterBehaviour* helicopter = PlaceHelicopter({1000.0f, 0.0f, 1000.0f}, 0);
     Start();
-    Hold(helicopter, HelicopterBehaviour::kPatrol);
+    Hold(helicopter, HelicopterBehaviour::State::kPatrol);
     Reset(helicopter, {1000.0f, 140.0f, 1000.0f});
     const glm::vec3 before = Position(helicopter);
     Frame(100);
     EXPECT_NEAR(glm::distance(Position(helicopter), {before.x, 140.0f, before.z + 2.5f}), 0.0f, 1e-3f);
 
-    Hold(helicopter, HelicopterBehaviour::kTurnPositive);
+    Hold(helicopter, HelicopterBehaviour::State::kTurnPositive);
     const glm::mat4 headingBefore = helicopter->entity->transformation->worldMatrix;
     Frame(100); // 5 degrees about +y
     const glm::vec3 forwardBefore(headingBefore[2]);
@@ -325,12 +326,12 @@ TEST_F(Gameplay, CalledWithF7TheFirstHelicopterChasesThePlayerAndOthersDoNot) {
     for (int i = 0; i < 20; ++i) {
         first->ChooseState();
         second->ChooseState();
-        EXPECT_EQ(first->state, HelicopterBehaviour::kChase);
-        secondChases += second->state == HelicopterBehaviour::kChase ? 1 : 0;
+        EXPECT_EQ(first->state, HelicopterBehaviour::State::kChase);
+        secondChases += second->state == HelicopterBehaviour::State::kChase ? 1 : 0;
     }
     EXPECT_LT(secondChases, 20);
 
-    Hold(first, HelicopterBehaviour::kChase);
+    Hold(first, HelicopterBehaviour::State::kChase);
     const float before = glm::distance(glm::vec2(Position(first).x, Position(first).z), glm::vec2(Eye().x, Eye().z));
     Frame(100);
     const float after = glm::distance(glm::vec2(Position(first).x, Position(first).z), glm::vec2(Eye().x, Eye().z));
@@ -340,7 +341,7 @@ TEST_F(Gameplay, CalledWithF7TheFirstHelicopterChasesThePlayerAndOthersDoNot) {
 TEST_F(Gameplay, AHelicopterReturnsToTheCentreAndChoosesAgainOnArrival) {
     HelicopterBehaviour* helicopter = PlaceHelicopter({1024.0f + 300.0f, 0.0f, 1024.0f}, 0);
     Start();
-    Hold(helicopter, HelicopterBehaviour::kReturnToCentre);
+    Hold(helicopter, HelicopterBehaviour::State::kReturnToCentre);
     Reset(helicopter, {1024.0f + 300.0f, 140.0f, 1024.0f});
     Frame(100);
     EXPECT_NEAR(Position(helicopter).x, 1024.0f + 295.0f, 0.01f);
@@ -348,7 +349,7 @@ TEST_F(Gameplay, AHelicopterReturnsToTheCentreAndChoosesAgainOnArrival) {
 
     helicopter->entity->transformation->localMatrix[3] = glm::vec4(1024.0f + 5.0f, 140.0f, 1024.0f, 1.0f);
     helicopter->entity->transformation->Update();
-    const uint32_t chosenBefore = helicopter->stateStart;
+    const uint64_t chosenBefore = helicopter->stateStart;
     SDL_Delay(2);
     Frame(16);
     EXPECT_NE(helicopter->stateStart, chosenBefore); // a new state was chosen on arrival
@@ -363,7 +364,7 @@ protected:
     void Place() {
         helicopter = PlaceHelicopter({-62.5f, 0.0f, 0.0f}, 0);
         Start();
-        Hold(helicopter, 99); // hover in place
+        Hold(helicopter, HelicopterBehaviour::State::kHover); // hover in place
         Reset(helicopter, {-62.5f, 139.0f, 0.0f});
         helicopter->spotLight->shadowCamera->LookAt({0.0f, 0.0f, 0.0f});
         handles.player->bloodLevel = 0.0;
@@ -404,11 +405,133 @@ TEST_F(Watching, APalmBetweenHidesThePlayer) {
 TEST_F(Gameplay, AfterAWinFlyingHelicoptersHoldStill) {
     HelicopterBehaviour* helicopter = PlaceHelicopter({1000.0f, 0.0f, 1000.0f}, 0);
     Start();
-    Hold(helicopter, HelicopterBehaviour::kPatrol);
+    Hold(helicopter, HelicopterBehaviour::State::kPatrol);
     handles.player->won = true;
     const glm::vec3 before = Position(helicopter);
     const float sweep = helicopter->sweepAngle;
     Frames(10, 100);
     EXPECT_EQ(Position(helicopter), before);
     EXPECT_EQ(helicopter->sweepAngle, sweep);
+}
+
+namespace {
+// A key press and release, or a window event, through SDL's own queue: the frame reads them as
+// it reads the player's.
+void PushKey(SDL_Scancode key) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.scancode = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+}
+void PushWindowEvent(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+void PushMouseMotion(int dx, int dy) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.xrel = dx;
+    event.motion.yrel = dy;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+Engine::WaterSurface* FindWater(Entity* entity) {
+    if (auto* water = Find<Engine::WaterSurface>(entity))
+        return water;
+    for (Entity* child : entity->children)
+        if (auto* water = FindWater(child))
+            return water;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(Gameplay, PWhileWalkingFreezesThePlayerTheHelicoptersTheirTimerTheWavesAndTheBloodUntilPAgain) {
+    HelicopterBehaviour* helicopter = PlaceHelicopter({300.0f, 0.0f, 300.0f}, 0);
+    WoodInteraction* log = PlaceLog({30.0f, 0.0f, 0.0f});
+    Start();
+    Engine::WaterSurface* water = FindWater(engine->rootEntity);
+    ASSERT_NE(water, nullptr);
+    Hold(helicopter, HelicopterBehaviour::State::kPatrol);
+    helicopter->stateDuration = 500; // would choose again within the paused frames below
+    handles.player->bloodLevel = 0.1;
+
+    engine->keyHeld[SDL_SCANCODE_W] = true;
+    Frames(3);
+    PushKey(SDL_SCANCODE_P);
+    Frame();
+    ASSERT_TRUE(engine->paused);
+
+    const glm::vec3 eye = Eye();
+    const glm::mat4 view = engine->activeCamera->view;
+    const glm::mat4 heading = helicopter->entity->transformation->worldMatrix;
+    const glm::mat4 rotor = helicopter->mainRotor->worldMatrix;
+    const uint64_t gameTime = engine->gameTimeMs;
+    const uint64_t stateStart = helicopter->stateStart;
+    const float sweep = helicopter->sweepAngle, waves = water->waveTime;
+    const double blood = handles.player->bloodLevel;
+    // Walking, looking, pressing E at a log in reach: 3 s of paused frames.
+    for (int i = 0; i < 60; ++i) {
+        PushMouseMotion(25, 10);
+        if (i == 30)
+            engine->keyPressed[SDL_SCANCODE_E] = true;
+        Frame(50);
+    }
+    EXPECT_EQ(Eye(), eye);
+    EXPECT_EQ(engine->activeCamera->view, view) << "the mouse turned a paused view";
+    EXPECT_EQ(helicopter->entity->transformation->worldMatrix, heading);
+    EXPECT_EQ(helicopter->mainRotor->worldMatrix, rotor);
+    EXPECT_EQ(helicopter->stateStart, stateStart) << "the state timer ran while paused";
+    EXPECT_EQ(helicopter->sweepAngle, sweep);
+    EXPECT_EQ(engine->gameTimeMs, gameTime);
+    EXPECT_EQ(water->waveTime, waves);
+    EXPECT_EQ(handles.player->bloodLevel, blood);
+    EXPECT_EQ(handles.player->carriedWood, nullptr);
+    EXPECT_TRUE(log->body->isStatic);
+    EXPECT_EQ(engine->frameMs, 0);
+    EXPECT_EQ(engine->elapsedMs, 50);
+
+    PushKey(SDL_SCANCODE_P);
+    Frames(10, 50);
+    EXPECT_FALSE(engine->paused);
+    EXPECT_GT(glm::distance(Eye(), eye), 20.0f) << "W held through the pause walks on";
+    EXPECT_NE(helicopter->entity->transformation->worldMatrix, heading);
+    EXPECT_EQ(engine->gameTimeMs, gameTime + 500);
+    EXPECT_GT(water->waveTime, waves);
+    EXPECT_LT(handles.player->bloodLevel, blood);
+    EXPECT_NE(helicopter->stateStart, stateStart) << "500 ms of play end the state";
+}
+
+TEST_F(Gameplay, LosingTheWindowsFocusPausesAndRegainingItDoesNotResume) {
+    Start();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    EXPECT_TRUE(engine->paused);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frames(3);
+    EXPECT_TRUE(engine->paused);
+    PushKey(SDL_SCANCODE_P);
+    Frame();
+    EXPECT_FALSE(engine->paused);
+}
+
+TEST_F(Gameplay, AHelicoptersStateLastsItsDurationInGameTimeWhateverTheFrameRate) {
+    HelicopterBehaviour* helicopter = PlaceHelicopter({1000.0f, 0.0f, 1000.0f}, 0);
+    Start();
+    for (int frameMs : {10, 125}) {
+        Hold(helicopter, HelicopterBehaviour::State::kPatrol);
+        helicopter->stateDuration = 1000;
+        const uint64_t start = helicopter->stateStart;
+        // Chosen again by the first frame that ends more than 1000 game ms after the start.
+        int frames = 0;
+        while (helicopter->stateStart == start && frames < 500) {
+            Frame(frameMs);
+            ++frames;
+        }
+        EXPECT_EQ(frames, 1000 / frameMs + 1) << frameMs << " ms frames";
+        EXPECT_EQ(helicopter->stateStart, engine->gameTimeMs);
+    }
 }

@@ -5,16 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "FatalErrorCatcher.h"
 #include "engine/Entity.h"
-#include "engine/FatalError.h"
 #include "engine/Pass.h"
 
 namespace GlTest {
-
-ThrowOnFatal::ThrowOnFatal() {
-    Engine::SetFatalErrorHandler([](const std::string& message) { throw FatalErrorThrown(message); });
-}
-ThrowOnFatal::~ThrowOnFatal() { Engine::SetFatalErrorHandler(nullptr); }
 
 void EngineTest::SetUp() {
     // Xvfb on our machines sometimes resets a connection opened right after another one was
@@ -26,13 +21,12 @@ void EngineTest::SetUp() {
     constexpr int kAttempts = 5;
     for (int attempt = 1;; ++attempt) {
         engine = new Engine::GameEngine(width, height, false, "Kestrova GL test");
-        Engine::SetFatalErrorHandler([](const std::string& message) { throw FatalErrorThrown(message); });
         try {
+            // Only Init() is covered: the handler is back to the game's own before the clean-up.
+            TestFatal::ThrowOnFatal fatal;
             engine->Init();
-            Engine::SetFatalErrorHandler(nullptr);
             return;
-        } catch (const FatalErrorThrown& error) {
-            Engine::SetFatalErrorHandler(nullptr);
+        } catch (const TestFatal::FatalErrorThrown& error) {
             engine->Shutdown();
             delete engine;
             engine = nullptr;
@@ -59,17 +53,8 @@ void EngineTest::StartScene() {
 }
 
 void EngineTest::Frame(int frameMs) {
-    engine->frameMs = frameMs;
-    engine->mouseDeltaX = engine->mouseDeltaY = 0;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-    }
-    engine->HandleFunctionKeys();
-    engine->ProcessPendingComponents();
-    engine->StepPhysics();
-    engine->logicPass->Run();
-    engine->Render();
-    engine->keyPressed[SDL_SCANCODE_E] = false;
+    // The game's own frame, with a frame time of the test's choosing instead of the clock's.
+    engine->RunFrame(frameMs);
 }
 
 void EngineTest::Frames(int count, int frameMs) {

@@ -9,24 +9,12 @@
 #include <GL/glew.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/GameEngine.h"
 
 namespace GlTest {
-
-struct FatalErrorThrown : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Turns fatal errors into exceptions for the lifetime of the object.
-class ThrowOnFatal {
-public:
-    ThrowOnFatal();
-    ~ThrowOnFatal();
-};
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -39,7 +27,8 @@ protected:
 
     // The start-up walks and `running`, as Run() does before its first frame.
     void StartScene();
-    // One frame with a fixed frame time and no input: pending components, physics, logic, render.
+    // One frame of the game's own loop (GameEngine::RunFrame) with a fixed frame time: the
+    // events SDL has queued, pending components, physics, logic, render.
     void Frame(int frameMs = 16);
     void Frames(int count, int frameMs = 16);
 };

@@ -40,6 +40,8 @@ protected:
     CameraMovementOperation* operation = nullptr;
 
     void SetUp() override {
+        // The mouse reaches the frame as SDL events, as in the game; the event queue needs no window.
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
         PhysicsWorldTest::SetUp();
         AddBody(MakeEntity({0, -1, 0}), {new BoxGeometry({4000, 2, 4000})}, true, 10.0f);
         playerEntity = MakeEntity({0, 5.1f, 0});
@@ -67,18 +69,26 @@ protected:
         operation = static_cast<CameraMovementOperation*>(engine->logicPass->operations.back());
         Frames(10, 16); // settle on the floor
     }
+    void TearDown() override {
+        PhysicsWorldTest::TearDown();
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
 
-    // One frame as the engine runs it: physics, then the movement.
+    // One frame of the engine (physics, then the movement) with these keys held and this mouse
+    // motion arriving as an event.
     void Frame(int frameMs, std::initializer_list<SDL_Scancode> held = {}, int mouseX = 0, int mouseY = 0) {
         for (bool& key : engine->keyHeld)
             key = false;
         for (SDL_Scancode key : held)
             engine->keyHeld[key] = true;
-        engine->mouseDeltaX = mouseX;
-        engine->mouseDeltaY = mouseY;
-        Step(frameMs);
-        engine->frameMs = frameMs;
-        operation->Execute();
+        if (mouseX != 0 || mouseY != 0) {
+            SDL_Event motion{};
+            motion.type = SDL_MOUSEMOTION;
+            motion.motion.xrel = mouseX;
+            motion.motion.yrel = mouseY;
+            ASSERT_EQ(SDL_PushEvent(&motion), 1) << SDL_GetError();
+        }
+        ASSERT_TRUE(engine->RunFrame(frameMs));
     }
     void Frames(int count, int frameMs, std::initializer_list<SDL_Scancode> held = {}) {
         for (int i = 0; i < count; ++i)

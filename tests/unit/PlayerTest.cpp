@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "../FatalErrorCatcher.h"
 #include "engine/Entity.h"
-#include "engine/FatalError.h"
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
@@ -26,10 +25,6 @@
 using Game::Player;
 
 namespace {
-
-struct FatalErrorThrown : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // An engine that is never started: passes and the scene tree work without a window, and
 // components attached while `running` wait in the pending list, as in the first frames.
@@ -239,7 +234,6 @@ TEST_F(PlayerRules, WireUpFindsTheMovementOnTheSameEntityAndInitRegistersOneOper
 }
 
 TEST_F(PlayerRules, WireUpWithoutMovementIsFatal) {
-    Engine::SetFatalErrorHandler([](const std::string& message) { throw FatalErrorThrown(message); });
-    EXPECT_THROW(player->WireUp(), FatalErrorThrown);
-    Engine::SetFatalErrorHandler(nullptr);
+    TestFatal::ThrowOnFatal fatal;
+    EXPECT_THROW(player->WireUp(), TestFatal::FatalErrorThrown);
 }
