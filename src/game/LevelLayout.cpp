@@ -14,6 +14,7 @@
 #include "game/CollectingPlaceBehaviour.h"
 #include "game/GameSounds.h"
 #include "game/HelicopterBehaviour.h"
+#include "game/Hud.h"
 #include "game/WoodInteraction.h"
 #include "physics/BoxGeometry.h"
 #include "physics/CapsuleGeometry.h"
@@ -79,6 +80,9 @@ BuiltLevel BuildLevel(Engine::GameEngine* engine, float brightness) {
     auto* objectMap = new Engine::TextureResource(Engine::Files::kObjectMap, false);
     objectMap->EnsureLoaded();
     PlaceObjects(objectMap, engine->rootEntity, level.terrain, level.handles);
+    auto* hud = new Hud(level.handles.player);
+    engine->rootEntity->CreateChild()->AddComponent(hud);
+    hud->CreatePanels();
     // Last, so it finds every helicopter the object map placed.
     engine->rootEntity->CreateChild()->AddComponent(new GameSounds(level.handles.player, level.terrain));
     return level;

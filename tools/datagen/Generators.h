@@ -10,6 +10,7 @@ bool WriteConfig(const std::string& out);         // config/vars.txt
 bool WriteTerrainLayers(const std::string& out);  // sand, grass and stone textures
 bool WriteWaterImages(const std::string& out);    // sea heights, normal map, du/dv map
 bool WriteScreens(const std::string& out);        // intro, win and lost screens
+bool WriteHud(const std::string& out);            // the paused screen and the HUD's panels
 bool WriteModels(const std::string& out);         // everything under objects/
 
 } // namespace Datagen

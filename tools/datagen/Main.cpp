@@ -49,6 +49,7 @@ bool Generate(const std::string& out, const std::string& preview) {
     ok = WriteTerrainLayers(out) && ok;
     ok = WriteWaterImages(out) && ok;
     ok = WriteScreens(out) && ok;
+    ok = WriteHud(out) && ok;
     ok = WriteModels(out) && ok;
     ok = WriteSounds(out) && ok;
     return ok;

@@ -6,6 +6,7 @@
 
 #include "Image.h"
 #include "Layout.h"
+#include "game/HudLayout.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace Datagen {
@@ -189,6 +191,94 @@ Image Lost(Writer& w) {
     return image;
 }
 
+
+Image Paused(Writer& w) {
+    using namespace Game::HudLayout;
+    Image image(kPausedWidth, kPausedHeight, 4);
+    Panel(image, {20, 28, 52}, {34, 30, 50}, {120, 170, 230});
+    const int mid = image.width / 2;
+    int y = w.Text(image, "PAUSED", 64, true, mid, 0, 30, kWhite, kShadow, 0.8f);
+    y = w.Text(image, "Press P to play on", 30, true, mid, 0, y + 22, kGold, kShadow, 0.8f);
+    w.Text(image, "Escape quits", 22, false, mid, 0, y + 14, kMuted, kShadow, 0.6f);
+    return image;
+}
+
+// A small dark panel for the HUD: translucent-looking dusk blue, a thin light edge.
+void HudPanel(Image& image) {
+    for (int r = 0; r < image.height; ++r)
+        for (int c = 0; c < image.width; ++c)
+            image.Set(r, c, Mix(Rgb{18, 22, 38}, Rgb{28, 26, 40}, r / float(image.height - 1)), 255.0f);
+    const Rgb edge{110, 120, 150};
+    image.FillRect(0, 0, 1, image.width, edge);
+    image.FillRect(image.height - 1, 0, 1, image.width, edge);
+    image.FillRect(0, 0, image.height, 1, edge);
+    image.FillRect(0, image.width - 1, image.height, 1, edge);
+}
+
+// A log lying on its side, seen from the front: bark with a lighter cut end.
+void LogIcon(Image& image, int left, int top, int length, int thickness) {
+    const Rgb bark{96, 62, 34}, barkDark{60, 38, 22}, cut{214, 174, 116}, ring{160, 118, 70};
+    const float radius = thickness / 2.0f;
+    for (int r = 0; r < thickness; ++r) {
+        const float v = (r + 0.5f - radius) / radius; // -1 … 1 across the log
+        const Rgb shade = Mix(bark, barkDark, std::fabs(v) * 0.8f + (r % 5 == 0 ? 0.2f : 0.0f));
+        for (int c = 0; c < length - static_cast<int>(radius); ++c)
+            image.Set(top + r, left + c, shade, 255.0f);
+    }
+    // The cut end: an ellipse with a ring.
+    const float cx = left + length - radius, cy = top + radius;
+    for (int r = 0; r < thickness; ++r) {
+        for (int c = 0; c < thickness; ++c) {
+            const float dx = (left + length - thickness + c + 0.5f - cx) / (radius * 0.7f);
+            const float dy = (top + r + 0.5f - cy) / radius;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            if (d <= 1.0f)
+                image.Set(top + r, left + length - thickness + c, d > 0.45f && d < 0.6f ? ring : cut, 255.0f);
+        }
+    }
+}
+
+Image HudLogs(Writer& w, int delivered) {
+    using namespace Game::HudLayout;
+    Image image(kLogsWidth, kLogsHeight, 4);
+    HudPanel(image);
+    LogIcon(image, 12, 14, 44, 20);
+    const std::string text = std::to_string(delivered) + " / " + std::to_string(kLogsToWin);
+    w.Text(image, text.c_str(), 30, true, -1, 70, 6, delivered >= kLogsToWin ? kGold : kWhite, kShadow, 0.7f);
+    return image;
+}
+
+Image HudBloodFrame(Writer& w) {
+    using namespace Game::HudLayout;
+    Image image(kBloodWidth, kBloodHeight, 4);
+    HudPanel(image);
+    w.Text(image, "BLOOD", 22, true, -1, 12, 11, {235, 90, 80}, kShadow, 0.7f);
+    // The empty track, sunk into the panel.
+    image.FillRect(kTrackTop - 2, kTrackLeft - 2, kTrackHeight + 4, kTrackWidth + 4, Rgb{70, 74, 96});
+    image.FillRect(kTrackTop, kTrackLeft, kTrackHeight, kTrackWidth, Rgb{10, 10, 16});
+    return image;
+}
+
+Image HudBloodFill() {
+    using namespace Game::HudLayout;
+    Image image(kTrackWidth, kTrackHeight, 4);
+    for (int r = 0; r < image.height; ++r) {
+        const float gloss = 1.0f - 0.35f * std::fabs((r + 0.5f) / image.height - 0.35f) * 2.0f;
+        for (int c = 0; c < image.width; ++c) {
+            const Rgb colour = Mix(Rgb{120, 10, 12}, Rgb{255, 40, 30}, c / float(image.width - 1));
+            image.Set(r, c, Scale(colour, gloss), 255.0f);
+        }
+    }
+    return image;
+}
+
+Image HudBloodMark() {
+    using namespace Game::HudLayout;
+    Image image(kMarkWidth, kMarkHeight, 4);
+    image.FillRect(0, 0, kMarkHeight, kMarkWidth, Rgb{255, 236, 170});
+    return image;
+}
+
 } // namespace
 
 bool WriteScreens(const std::string& out) {
@@ -200,6 +290,24 @@ bool WriteScreens(const std::string& out) {
     bool ok = SaveImage(Intro(writer), out + "/" + Layout::kIntroScreen) != WriteResult::Failed;
     ok = SaveImage(Win(writer), out + "/" + Layout::kWinScreen) != WriteResult::Failed && ok;
     ok = SaveImage(Lost(writer), out + "/" + Layout::kLostScreen) != WriteResult::Failed && ok;
+    return ok;
+}
+
+bool WriteHud(const std::string& out) {
+    using namespace Game::HudLayout;
+    Writer writer;
+    if (!writer.Ok()) {
+        std::cout << "datagen: cannot open the DejaVu fonts: " << TTF_GetError() << std::endl;
+        return false;
+    }
+    bool ok = SaveImage(Paused(writer), out + "/" + kPausedScreen) != WriteResult::Failed;
+    for (int delivered = 0; delivered <= kLogsToWin; ++delivered) {
+        const std::string file = std::string(kLogsPrefix) + std::to_string(delivered) + kLogsSuffix;
+        ok = SaveImage(HudLogs(writer, delivered), out + "/" + file) != WriteResult::Failed && ok;
+    }
+    ok = SaveImage(HudBloodFrame(writer), out + "/" + kBloodFrame) != WriteResult::Failed && ok;
+    ok = SaveImage(HudBloodFill(), out + "/" + kBloodFill) != WriteResult::Failed && ok;
+    ok = SaveImage(HudBloodMark(), out + "/" + kBloodMark) != WriteResult::Failed && ok;
     return ok;
 }
 

@@ -1,0 +1,97 @@
+#include "game/Hud.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/Entity.h"
+#include "engine/GameConstants.h"
+#include "engine/GameEngine.h"
+#include "engine/Pass.h"
+#include "engine/Transformation.h"
+#include "game/HudLayout.h"
+#include "game/Player.h"
+#include "render/Camera.h"
+#include "render/Model.h"
+#include "resources/SpriteResource.h"
+#include "resources/TextureResource.h"
+
+namespace Game {
+
+using namespace HudLayout;
+
+static_assert(kLogsToWin == PlayerRules::kWinDeliveries + 1, "the HUD counts up to the winning delivery");
+
+namespace {
+// A HUD image at its own pixel size; placed by the operation every frame.
+Engine::Model* MakePanel(Engine::Entity* parent, const std::string& image) {
+    Engine::Entity* panel = parent->CreateChild();
+    auto* texture = new Engine::TextureResource(image, true);
+    auto* model = new Engine::Model(new Engine::SpriteResource(texture), false, true);
+    panel->AddComponent(model);
+    return model;
+}
+
+// Puts a panel's centre at (x, y) in the main view's pixels (origin top left, y down),
+// stretched by `stretchX` along x.
+void Place(Engine::Model* panel, float x, float y, float stretchX = 1.0f) {
+    Engine::Transformation* transformation = panel->entity->transformation;
+    transformation->localMatrix = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(x, y, 0.0f)),
+                                             glm::vec3(stretchX, 1.0f, 1.0f));
+    transformation->Update();
+}
+} // namespace
+
+void Hud::CreatePanels() {
+    // Made in the order they stack: the newest screen lies on top, so the fill covers the
+    // track and the mark the fill.
+    for (int count = 0; count <= kLogsToWin; ++count) {
+        logPanels.push_back(MakePanel(entity, kLogsPrefix + std::to_string(count) + kLogsSuffix));
+        logPanels.back()->hidden = count != 0;
+    }
+    bloodFrame = MakePanel(entity, kBloodFrame);
+    bloodFill = MakePanel(entity, kBloodFill);
+    bloodFill->hidden = true;
+    bloodMark = MakePanel(entity, kBloodMark);
+    pausedScreen = MakePanel(entity, kPausedScreen);
+    pausedScreen->hidden = true;
+    pausedScreen->staysOnTop = true;
+    entity->engine->pausedScreen = pausedScreen;
+}
+
+void Hud::Init() { entity->engine->logicPass->AddOperation(new HudOperation(this)); }
+
+void HudOperation::Execute() {
+    Hud* hud = static_cast<Hud*>(component);
+    Engine::GameEngine* engine = hud->entity->engine;
+    const float width = static_cast<float>(engine->activeCamera->GetWidth());
+    const float height = static_cast<float>(engine->activeCamera->GetHeight());
+
+    const int shown = std::clamp(hud->player->woodDelivered, 0, kLogsToWin);
+    for (int count = 0; count <= kLogsToWin; ++count) {
+        Engine::Model* panel = hud->logPanels[static_cast<size_t>(count)];
+        panel->hidden = count != shown;
+        if (!panel->hidden)
+            Place(panel, kMargin + kLogsWidth / 2.0f, kMargin + kLogsHeight / 2.0f);
+    }
+
+    const float frameLeft = width - kMargin - kBloodWidth;
+    const float trackLeft = frameLeft + kTrackLeft;
+    const float trackMiddle = kMargin + kTrackTop + kTrackHeight / 2.0f;
+    Place(hud->bloodFrame, frameLeft + kBloodWidth / 2.0f, kMargin + kBloodHeight / 2.0f);
+    const float fraction =
+        static_cast<float>(std::clamp(hud->player->bloodLevel / kTrackFullBlood, 0.0, 1.0));
+    // The fill grows from the track's left end; an empty meter shows no sliver at all.
+    hud->bloodFill->hidden = fraction * kTrackWidth < 0.5f;
+    if (!hud->bloodFill->hidden)
+        Place(hud->bloodFill, trackLeft + fraction * kTrackWidth / 2.0f, trackMiddle, fraction);
+    const float threshold = static_cast<float>(PlayerRules::kLossBlood / kTrackFullBlood);
+    Place(hud->bloodMark, std::round(trackLeft + threshold * kTrackWidth), trackMiddle);
+
+    // Whole pixels for the centre of an even-sized image: its texels fall on the screen's pixels.
+    Place(hud->pausedScreen, std::floor(width / 2.0f), std::floor(height / 2.0f));
+}
+
+} // namespace Game

@@ -1,0 +1,34 @@
+#pragma once
+// The HUD's images and where their parts lie. The data generator draws the images and the game
+// places them, both from these numbers, so a track moved here moves in both. Pixels; the HUD
+// is drawn at its own pixel size on the main view only.
+
+namespace Game::HudLayout {
+
+inline constexpr int kMargin = 16; // from the window's edges to the panels
+
+// Logs delivered, top left: one panel per count, "textures/hud_logs<n>.png" for n = 0 … kLogsToWin,
+// each reading "n / 6" beside a log.
+inline constexpr const char* kLogsPrefix = "textures/hud_logs";
+inline constexpr const char* kLogsSuffix = ".png";
+inline constexpr int kLogsToWin = 6;
+inline constexpr int kLogsWidth = 176, kLogsHeight = 48;
+
+// The blood meter, top right: the frame with its label and an empty track; the fill, stretched
+// along the track from its left end; the mark of the losing threshold, drawn over the fill.
+inline constexpr const char* kBloodFrame = "textures/hud_blood.png";
+inline constexpr const char* kBloodFill = "textures/hud_blood_fill.png";
+inline constexpr const char* kBloodMark = "textures/hud_blood_mark.png";
+inline constexpr int kBloodWidth = 320, kBloodHeight = 48;
+inline constexpr int kTrackLeft = 96, kTrackTop = 17;       // inside the frame
+inline constexpr int kTrackWidth = 208, kTrackHeight = 14;  // also the fill image's size
+inline constexpr int kMarkWidth = 4, kMarkHeight = 30;      // centred on the track's height
+// The blood level the whole track stands for: the losing threshold sits at four fifths of it,
+// so the player sees how close the end is and the fill can pass the mark.
+inline constexpr double kTrackFullBlood = 0.25;
+
+// Shown while the game is paused, centred, above every other screen.
+inline constexpr const char* kPausedScreen = "textures/paused.png";
+inline constexpr int kPausedWidth = 640, kPausedHeight = 240;
+
+} // namespace Game::HudLayout
