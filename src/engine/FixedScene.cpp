@@ -37,7 +37,7 @@ Camera* CreateWaterCamera(GameEngine* engine, Entity* playerEntity, bool reflect
     camera->width = std::max(1, static_cast<int>(std::lround(static_cast<float>(engine->width) * scale)));
     camera->height = std::max(1, static_cast<int>(std::lround(static_cast<float>(engine->height) * scale)));
     camera->drawHud = false;
-    camera->mode = reflection ? Camera::kModeColourWithDepthBuffer : Camera::kModeColourWithDepthTexture;
+    camera->mode = reflection ? Camera::Mode::kColourWithDepthBuffer : Camera::Mode::kColourWithDepthTexture;
     camera->providesReflection = reflection;
     camera->providesRefraction = !reflection;
     camera->up = {0.0f, 1.0f, 0.0f};

@@ -19,7 +19,7 @@ const char* CameraKind(const Camera* camera) {
         return "reflection";
     if (camera->providesRefraction)
         return "refraction";
-    if (camera->mode == Camera::kModeWindow)
+    if (camera->mode == Camera::Mode::kWindow)
         return "main";
     return nullptr; // a shadow camera: numbered per frame
 }

@@ -69,8 +69,8 @@ void Camera::Init() {
 
 void Camera::CreateTarget() {
     switch (mode) {
-    case kModeColourWithDepthBuffer:
-    case kModeColourWithDepthTexture:
+    case Mode::kColourWithDepthBuffer:
+    case Mode::kColourWithDepthTexture:
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glDrawBuffer(GL_COLOR_ATTACHMENT0);
@@ -80,7 +80,7 @@ void Camera::CreateTarget() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture, 0);
-        if (mode == kModeColourWithDepthBuffer) {
+        if (mode == Mode::kColourWithDepthBuffer) {
             glGenRenderbuffers(1, &depthRenderbuffer);
             glBindRenderbuffer(GL_RENDERBUFFER, depthRenderbuffer);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
@@ -97,7 +97,7 @@ void Camera::CreateTarget() {
         CheckFramebufferComplete();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         break;
-    case kModeShadowMap: {
+    case Mode::kShadowMap: {
         glGenFramebuffers(1, &framebuffer);
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -117,7 +117,7 @@ void Camera::CreateTarget() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         break;
     }
-    case kModeWindow:
+    case Mode::kWindow:
         break;
     default:
         FatalError("Unknown mode");

@@ -18,11 +18,13 @@ class Pass;
 
 class Camera : public Component, public TextureRenderable {
 public:
-    // Render targets (`mode`).
-    static constexpr int kModeColourWithDepthBuffer = 1;  // colour texture + depth renderbuffer
-    static constexpr int kModeColourWithDepthTexture = 2; // colour texture + 32-bit depth texture
-    static constexpr int kModeShadowMap = 3;              // depth texture only
-    static constexpr int kModeWindow = 4;                 // the default framebuffer
+    // Render targets.
+    enum class Mode {
+        kColourWithDepthBuffer = 1,  // colour texture + depth renderbuffer
+        kColourWithDepthTexture = 2, // colour texture + 32-bit depth texture
+        kShadowMap = 3,              // depth texture only
+        kWindow = 4,                 // the default framebuffer
+    };
     static constexpr GLuint kNoObject = 0xFFFFFFFFu;
 
     enum FrustumSide { kTop, kBottom, kLeft, kRight, kNear, kFar };
@@ -42,7 +44,7 @@ public:
     GLuint depthTexture = kNoObject;
     GLuint depthRenderbuffer = kNoObject;
     bool drawHud = true;           // draws screen sprites
-    int mode = kModeWindow;
+    Mode mode = Mode::kWindow;
     Pass* drawPass = nullptr;      // null: the engine's renderPass, filled in by Init() (not owned)
     float fov;                     // vertical field of view, degrees
     float nearPlane;

@@ -24,7 +24,7 @@ void SpotLight::OnAttach() {
     shadowCamera = new Camera(shadowFov, shadowNear, shadowFar, shadowMapSize, shadowMapSize);
     entity->AddComponent(shadowCamera);
     if (shadowCasting) {
-        shadowCamera->mode = Camera::kModeShadowMap;
+        shadowCamera->mode = Camera::Mode::kShadowMap;
         shadowCamera->drawPass = entity->engine->depthPass;
         shadowCamera->lightConeDegrees = outerCutOff;
     } else {

@@ -15,7 +15,7 @@ namespace {
 
 class CameraTarget : public EngineTest {
 protected:
-    Engine::Camera* AddCamera(int mode, bool active = true) {
+    Engine::Camera* AddCamera(Engine::Camera::Mode mode, bool active = true) {
         auto* camera = new Engine::Camera(80.0f, 0.1f, 700.0f, 64, 32);
         camera->mode = mode;
         camera->active = active;
@@ -41,7 +41,7 @@ protected:
 } // namespace
 
 TEST_F(CameraTarget, ModeOneRendersColourIntoATextureWithADepthRenderbuffer) {
-    Engine::Camera* camera = AddCamera(Engine::Camera::kModeColourWithDepthBuffer);
+    Engine::Camera* camera = AddCamera(Engine::Camera::Mode::kColourWithDepthBuffer);
     camera->Init();
     ASSERT_NE(camera->framebuffer, 0u);
     glBindFramebuffer(GL_FRAMEBUFFER, camera->framebuffer);
@@ -61,7 +61,7 @@ TEST_F(CameraTarget, ModeOneRendersColourIntoATextureWithADepthRenderbuffer) {
 }
 
 TEST_F(CameraTarget, ModeTwoAddsADepthTextureInsteadOfTheRenderbuffer) {
-    Engine::Camera* camera = AddCamera(Engine::Camera::kModeColourWithDepthTexture);
+    Engine::Camera* camera = AddCamera(Engine::Camera::Mode::kColourWithDepthTexture);
     camera->Init();
     glBindFramebuffer(GL_FRAMEBUFFER, camera->framebuffer);
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
@@ -77,7 +77,7 @@ TEST_F(CameraTarget, ModeTwoAddsADepthTextureInsteadOfTheRenderbuffer) {
 }
 
 TEST_F(CameraTarget, ModeThreeIsADepthOnlyShadowMapClampedToDepthOne) {
-    Engine::Camera* camera = AddCamera(Engine::Camera::kModeShadowMap);
+    Engine::Camera* camera = AddCamera(Engine::Camera::Mode::kShadowMap);
     camera->Init();
     glBindFramebuffer(GL_FRAMEBUFFER, camera->framebuffer);
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
@@ -106,7 +106,7 @@ TEST_F(CameraTarget, ModeThreeIsADepthOnlyShadowMapClampedToDepthOne) {
 }
 
 TEST_F(CameraTarget, TheWindowModeCreatesNoGlObject) {
-    Engine::Camera* camera = AddCamera(Engine::Camera::kModeWindow);
+    Engine::Camera* camera = AddCamera(Engine::Camera::Mode::kWindow);
     camera->Init();
     EXPECT_EQ(camera->framebuffer, 0u);
     EXPECT_EQ(camera->texture, 0u);
@@ -116,10 +116,10 @@ TEST_F(CameraTarget, TheWindowModeCreatesNoGlObject) {
 TEST_F(CameraTarget, AnUnknownModeIsFatalOnlyForAnActiveCamera) {
     TestFatal::ThrowOnFatal fatal;
     for (int mode : {0, 5}) {
-        Engine::Camera* inactive = AddCamera(mode, false);
+        Engine::Camera* inactive = AddCamera(static_cast<Engine::Camera::Mode>(mode), false);
         EXPECT_NO_THROW(inactive->Init());
         EXPECT_EQ(inactive->framebuffer, 0u);
-        Engine::Camera* active = AddCamera(mode, true);
+        Engine::Camera* active = AddCamera(static_cast<Engine::Camera::Mode>(mode), true);
         try {
             active->Init();
             ADD_FAILURE() << "mode " << mode << " must be refused";
@@ -131,9 +131,9 @@ TEST_F(CameraTarget, AnUnknownModeIsFatalOnlyForAnActiveCamera) {
 }
 
 TEST_F(CameraTarget, WaterCamerasHandTheirTexturesToTheScenePass) {
-    Engine::Camera* reflection = AddCamera(Engine::Camera::kModeColourWithDepthBuffer);
+    Engine::Camera* reflection = AddCamera(Engine::Camera::Mode::kColourWithDepthBuffer);
     reflection->providesReflection = true;
-    Engine::Camera* refraction = AddCamera(Engine::Camera::kModeColourWithDepthTexture);
+    Engine::Camera* refraction = AddCamera(Engine::Camera::Mode::kColourWithDepthTexture);
     refraction->providesRefraction = true;
     EXPECT_EQ(engine->renderPass->reflectionTexture, Engine::RenderPass::kNoTexture);
     reflection->Init();

@@ -192,7 +192,7 @@ TEST_F(Binding, AReuploadedTextureGetsItsMipChainAgain) {
 
 TEST_F(Binding, CameraRenderTargetsAreNeverRefiltered) {
     auto* camera = new Engine::Camera(80.0f, 0.1f, 700.0f, 32, 32);
-    camera->mode = Engine::Camera::kModeColourWithDepthBuffer;
+    camera->mode = Engine::Camera::Mode::kColourWithDepthBuffer;
     engine->rootEntity->CreateChild()->AddComponent(camera);
     camera->Init();
     Press(SDL_SCANCODE_F4);

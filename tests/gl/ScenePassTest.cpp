@@ -169,14 +169,14 @@ TEST_F(ScenePass, WaterTexturesUseUnits12And13AndOnlyClippingCamerasClip) {
     std::vector<std::pair<Engine::Camera*, bool>> runs;
     engine->renderPass->AddOperation(new ClipProbe(camera, &runs));
     auto* reflection = new Engine::Camera(80.0f, 0.1f, 700.0f, width, height);
-    reflection->mode = Engine::Camera::kModeColourWithDepthBuffer;
+    reflection->mode = Engine::Camera::Mode::kColourWithDepthBuffer;
     reflection->providesReflection = true;
     reflection->enableClipping = true;
     reflection->clippingPlane = glm::vec4(0.0f, 1.0f, 0.0f, -20.0f);
     reflection->drawHud = false;
     camera->entity->CreateChild()->AddComponent(reflection);
     auto* refraction = new Engine::Camera(80.0f, 0.1f, 700.0f, width, height);
-    refraction->mode = Engine::Camera::kModeColourWithDepthTexture;
+    refraction->mode = Engine::Camera::Mode::kColourWithDepthTexture;
     refraction->providesRefraction = true;
     refraction->enableClipping = true;
     refraction->clippingPlane = glm::vec4(0.0f, -1.0f, 0.0f, 20.0f);

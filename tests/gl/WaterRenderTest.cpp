@@ -112,15 +112,15 @@ protected:
     void AddCameras(const glm::vec3& eye, const glm::vec3& target) {
         mainCamera = AddMainCamera(engine, eye, target, 80.0f, 0.1f, 800.0f);
         reflectionCamera =
-            AddWaterCamera(Mirrored(eye), Mirrored(target), Engine::Camera::kModeColourWithDepthBuffer,
+            AddWaterCamera(Mirrored(eye), Mirrored(target), Engine::Camera::Mode::kColourWithDepthBuffer,
                            glm::vec4(0.0f, 1.0f, 0.0f, -kWater));
         reflectionCamera->providesReflection = true;
-        refractionCamera = AddWaterCamera(eye, target, Engine::Camera::kModeColourWithDepthTexture,
+        refractionCamera = AddWaterCamera(eye, target, Engine::Camera::Mode::kColourWithDepthTexture,
                                           glm::vec4(0.0f, -1.0f, 0.0f, kWater));
         refractionCamera->providesRefraction = true;
     }
 
-    Engine::Camera* AddWaterCamera(const glm::vec3& eye, const glm::vec3& target, int mode,
+    Engine::Camera* AddWaterCamera(const glm::vec3& eye, const glm::vec3& target, Engine::Camera::Mode mode,
                                    const glm::vec4& plane) {
         Engine::Entity* entity = engine->rootEntity->CreateChild();
         entity->transformation->Translate(eye);
