@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/PlayerSettings.h"
+#include "engine/Random.h"
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
@@ -52,6 +53,7 @@ public:
     int width = 0, height = 0;     // window size, pixels
     bool fullscreen = false;
     PlayerSettings settings;       // the player's own settings; set before Run()
+    Random random;                 // every random choice of the game draws from it; seed 1 unless a demo says
     AudioDevice* audio = nullptr;  // sound (owned); opened by Init(), closed by Shutdown(), paused with the game
     Model* pausedScreen = nullptr; // shown while paused; set by the level (not owned)
     bool screenshotRequested = false; // F12: save the next finished frame

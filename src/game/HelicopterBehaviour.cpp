@@ -36,9 +36,9 @@ void HelicopterBehaviour::ChooseState() {
     if (entity->engine->helicopterCalled && index == 0)
         state = State::kChase;
     else
-        state = static_cast<State>(std::rand() % kChosenStates);
+        state = static_cast<State>(entity->engine->random.Below(kChosenStates));
     stateStart = entity->engine->gameTimeMs;
-    stateDuration = std::rand() % kStateMsRange + kMinStateMs;
+    stateDuration = entity->engine->random.Below(kStateMsRange) + kMinStateMs;
 }
 
 float HelicopterBehaviourOperation::Fly(HelicopterBehaviour& helicopter, float dt) {

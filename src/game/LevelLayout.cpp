@@ -59,7 +59,7 @@ Engine::RigidBody* NewStaticBody() {
 
 // A turn about y by a whole number of degrees in [0, 360), none for 0.
 void RandomTurn(Entity* entity) {
-    const int degrees = std::rand() % 360;
+    const int degrees = entity->engine->random.Below(360);
     if (degrees != 0)
         entity->transformation->Rotate(static_cast<float>(degrees) * kDegreesToRadians, kUp);
 }
@@ -103,7 +103,7 @@ void PlaceObjects(Engine::TextureResource* objectMap, Entity* root, Engine::Heig
                 continue;
             const glm::vec3 position = ObjectPosition(j, i, width, height, *terrain);
             if (Is(pixel, kPalmColour)) {
-                const int variant = std::rand() % 2;
+                const int variant = root->engine->random.Below(2);
                 CreatePalm(root, position, handles.models[variant == 0 ? Models::kPalm : Models::kSecondPalm]);
             } else if (Is(pixel, kRockColour)) {
                 CreateRock(root, handles.models[Models::kRock], position);
@@ -160,7 +160,7 @@ void CreateRock(Entity* root, Engine::ModelResource* model, const glm::vec3& p) 
     RandomTurn(e);
     Entity* c = e->CreateChild();
     AddModel(c, model);
-    const float scale = 10.0f / static_cast<float>(std::rand() % 10 + 1) + 5.0f;
+    const float scale = 10.0f / static_cast<float>(root->engine->random.Below(10) + 1) + 5.0f;
     c->transformation->Scale(glm::vec3(scale));
     // Only the model is scaled: the body sits on the unscaled parent with a box to match.
     Engine::RigidBody* body = NewStaticBody();

@@ -29,8 +29,6 @@ Engine::TextureResource* NewImage(Fuzz::Input& input, int width, int height, int
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz::ThrowOnFatal();
-    // The game never seeds rand(): every input sees the sequence of a fresh start.
-    std::srand(1);
     Fuzz::Input input(data, size);
     const int mapWidth = input.Next(1, 48), mapHeight = input.Next(1, 48);
     const int mapBytesPerPixel = input.Next(3, 4);

@@ -63,7 +63,7 @@ protected:
     size_t firstPlaced = 0;
 
     void SetUp() override {
-        std::srand(1); // the generator's state at program start: every test sees the game's sequence
+        engine.random.Seed(1); // the game's own seed: every test sees the game's sequence
         TextureResource* heightMap = Image(256, 256, {}, 100);
         terrain = new HeightMapResource(heightMap, {2048.0f, 128.0f, 2048.0f}, 16, 16);
         handles = BuildScene(&engine, 1.0f);
@@ -285,7 +285,7 @@ TEST_F(Layout, FlyingHelicoptersAreNumberedInScanOrderAndParkedOnesDoNotCount) {
 
 TEST_F(Layout, TheSameMapGivesTheSamePalmsAndRocksOnEveryRun) {
     auto layout = [this]() {
-        std::srand(1);
+        engine.random.Seed(1);
         const size_t before = engine.rootEntity->children.size();
         Place(Image(32, 32, {{{1, 1}, kPalmColour}, {{1, 5}, kRockColour}, {{3, 2}, kPalmColour}, {{9, 9}, kPalmColour},
                              {{4, 4}, kRockColour}, {{7, 1}, kPalmColour}}));
