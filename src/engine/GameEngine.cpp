@@ -4,11 +4,13 @@
 #include <SDL_image.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 
 #include "engine/AudioDevice.h"
+#include "engine/DemoFile.h"
 #include "engine/Entity.h"
 #include "engine/FatalError.h"
 #include "engine/FrameProfiler.h"
@@ -45,6 +47,56 @@ void PrintSdlErrorIfAny(int line) {
         std::printf(" + line: %i\n", line);
         SDL_ClearError();
     }
+}
+
+// The events HandleEvent acts on, as a demo stores them; false for every other event.
+bool ToDemoEvent(const SDL_Event& event, DemoEvent& recorded) {
+    switch (event.type) {
+    case SDL_QUIT:
+        recorded = {DemoEvent::Kind::kQuit, 0, 0};
+        return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (event.key.repeat || event.key.keysym.scancode >= kKeyTableSize)
+            return false;
+        recorded = {event.type == SDL_KEYDOWN ? DemoEvent::Kind::kKeyDown : DemoEvent::Kind::kKeyUp,
+                    static_cast<int>(event.key.keysym.scancode), 0};
+        return true;
+    case SDL_MOUSEMOTION:
+        recorded = {DemoEvent::Kind::kMouse, event.motion.xrel, event.motion.yrel};
+        return true;
+    case SDL_WINDOWEVENT:
+        if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST)
+            return false;
+        recorded = {DemoEvent::Kind::kFocusLost, 0, 0};
+        return true;
+    default:
+        return false;
+    }
+}
+
+SDL_Event ToSdlEvent(const DemoEvent& recorded) {
+    SDL_Event event{};
+    switch (recorded.kind) {
+    case DemoEvent::Kind::kKeyDown:
+    case DemoEvent::Kind::kKeyUp:
+        event.type = recorded.kind == DemoEvent::Kind::kKeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.scancode = static_cast<SDL_Scancode>(recorded.a);
+        break;
+    case DemoEvent::Kind::kMouse:
+        event.type = SDL_MOUSEMOTION;
+        event.motion.xrel = recorded.a;
+        event.motion.yrel = recorded.b;
+        break;
+    case DemoEvent::Kind::kFocusLost:
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        break;
+    case DemoEvent::Kind::kQuit:
+        event.type = SDL_QUIT;
+        break;
+    }
+    return event;
 }
 
 const char* const kHelpLines[][2] = {
@@ -241,11 +293,26 @@ void GameEngine::Run() {
     running = true;
     uint32_t lastTicks = SDL_GetTicks();
     while (!quitRequested) {
-        const uint32_t now = SDL_GetTicks();
-        const int elapsed = static_cast<int>(now - lastTicks);
-        lastTicks = now;
+        int elapsed = 0;
+        if (demoPlayback) {
+            if (framesRun >= demoPlayback->frames.size())
+                break; // the recording's last frame has run
+            elapsed = demoPlayback->frames[framesRun].elapsedMs;
+        } else {
+            const uint32_t now = SDL_GetTicks();
+            elapsed = static_cast<int>(now - lastTicks);
+            lastTicks = now;
+        }
+        const auto frameStart = std::chrono::steady_clock::now();
         if (!RunFrame(elapsed))
             break;
+        if (demoPlayback) {
+            const double wallMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+            playbackFrameMs.push_back(wallMs);
+            if (demoAtRecordedPace && wallMs < elapsed)
+                SDL_Delay(static_cast<uint32_t>(elapsed - wallMs));
+        }
     }
     Shutdown();
 }
@@ -255,6 +322,8 @@ bool GameEngine::RunFrame(int elapsed) {
         return false;
 
     elapsedMs = elapsed;
+    if (demoRecording)
+        demoRecording->frames.push_back({elapsed, {}});
     // A frame inside the same millisecond has no rate to show.
     if (showFps && elapsedMs > 0)
         std::cout << "FPS: " << 1000 / elapsedMs << std::endl;
@@ -263,9 +332,7 @@ bool GameEngine::RunFrame(int elapsed) {
     mouseDeltaY = 0;
     {
         FRAME_PROFILE_STEP("events");
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            HandleEvent(event);
+        ReadEvents();
         HandleFunctionKeys();
     }
     // Decided after the events, so the frame that pauses is already still.
@@ -288,8 +355,30 @@ bool GameEngine::RunFrame(int elapsed) {
         SDL_Delay(25);
     // Game operations see an E press in exactly one frame; a press made while paused is dropped.
     keyPressed[SDL_SCANCODE_E] = false;
+    ++framesRun;
     FRAME_PROFILE_END_FRAME();
     return !quitRequested;
+}
+
+void GameEngine::ReadEvents() {
+    SDL_Event event;
+    if (demoPlayback) {
+        // The recording is the input. The devices are still read, so the window stays
+        // responsive and its close button still ends the playback.
+        while (SDL_PollEvent(&event))
+            if (event.type == SDL_QUIT)
+                quitRequested = true;
+        if (framesRun < demoPlayback->frames.size())
+            for (const DemoEvent& recorded : demoPlayback->frames[framesRun].events)
+                HandleEvent(ToSdlEvent(recorded));
+        return;
+    }
+    while (SDL_PollEvent(&event)) {
+        DemoEvent recorded;
+        if (demoRecording && ToDemoEvent(event, recorded))
+            demoRecording->frames.back().events.push_back(recorded);
+        HandleEvent(event);
+    }
 }
 
 void GameEngine::SetPaused(bool pause) {

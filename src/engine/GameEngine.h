@@ -24,6 +24,8 @@ namespace Engine {
 class AudioDevice;
 class Camera;
 class Component;
+class DemoFile;
+struct DemoEvent;
 class DepthPass;
 class Entity;
 class Model;
@@ -80,6 +82,15 @@ public:
     float physicsTimeScale = 0.0f;
 
     bool running = false; // the frame loop has started: new components go to pendingComponents
+    uint64_t framesRun = 0; // frames that ran to their end
+
+    // Demos. While recording, every frame's elapsed time and the input events it handled are
+    // added to demoRecording; while playing back, each frame takes them from demoPlayback
+    // instead of the clock and the devices, so the game replays exactly.
+    DemoFile* demoRecording = nullptr;      // (not owned)
+    const DemoFile* demoPlayback = nullptr; // (not owned)
+    bool demoAtRecordedPace = false;        // playing back: wait out each frame's recorded time
+    std::vector<double> playbackFrameMs;    // playing back: each frame's own wall-clock time
 
     // Debug settings of the function keys.
     bool showFps = false;
@@ -127,6 +138,9 @@ public:
     std::string GetTitle() const { return title; }
 
     // Event and function-key handling, exposed so tests can drive the engine without a window.
+    // ReadEvents hands this frame's events to HandleEvent: the devices' (recorded when
+    // recording) or the demo's.
+    void ReadEvents();
     void HandleEvent(const SDL_Event& event);
     void HandleFunctionKeys();
     void ProcessPendingComponents();

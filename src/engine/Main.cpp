@@ -1,17 +1,21 @@
-// Program entry: read the configuration, build the scene under a new engine, run it.
+// Program entry: read the command line and the configuration, build the scene under a new
+// engine, run it; a demo is checked before the level is built and written or reported after.
 
 #include <malloc.h>
 
 #include <fstream>
 #include <iostream>
 
+#include "engine/DemoSession.h"
 #include "engine/FatalError.h"
 #include "engine/GameConfig.h"
 #include "engine/GameConstants.h"
 #include "engine/GameEngine.h"
 #include "game/LevelLayout.h"
+#include "game/Player.h"
+#include "render/Camera.h"
 
-int main() {
+int main(int argc, char** argv) {
     // Mesa's software renderer allocates and frees large buffers every frame; with glibc's
     // default thresholds each one is a fresh mmap/munmap and a storm of page faults (frames
     // 2-3x slower). Keeping such blocks on the heap costs nothing on a real GPU driver.
@@ -19,12 +23,19 @@ int main() {
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
 
+    Engine::DemoSession demo;
+    std::string problem;
+    if (!demo.ParseArguments(argc, argv, problem)) {
+        std::cout << problem << std::endl;
+        return 2;
+    }
+
     std::ifstream configFile(Engine::Files::kConfig);
     if (!configFile.is_open())
         Engine::FatalError(std::string("Could not open ") + Engine::Files::kConfig +
                            ": the game needs it in its working directory");
     Engine::GameConfig config;
-    const std::string problem = config.Read(configFile, std::cout, Engine::Files::kConfig);
+    problem = config.Read(configFile, std::cout, Engine::Files::kConfig);
     if (!problem.empty())
         Engine::FatalError(problem);
 
@@ -35,8 +46,28 @@ int main() {
         engine->settings.Read(settingsFile, std::cout, Engine::Files::kSettings);
     // Everything up to Run() only builds the scene tree and reads images on the CPU: the window,
     // the GL context and the physics world come to life in Run().
-    Game::BuildLevel(engine, config.Brightness());
+    // A demo is refused before anything is built: it belongs to the level's own files.
+    if (!demo.Start(*engine, {Engine::Files::kHeightMap, Engine::Files::kObjectMap}, problem)) {
+        std::cout << problem << std::endl;
+        delete engine;
+        return 1;
+    }
+    const Game::BuiltLevel level = Game::BuildLevel(engine, config.Brightness());
     engine->Run();
+
+    int status = 0;
+    if (!demo.Finish(problem)) {
+        std::cout << problem << std::endl;
+        status = 1;
+    }
+    if (demo.mode != Engine::DemoSession::Mode::kNone) {
+        const Game::Player* player = level.handles.player;
+        std::cout << Engine::DemoSession::EndLine(engine->framesRun, engine->activeCamera->EyePosition(),
+                                                  player->woodDelivered, player->bloodLevel)
+                  << std::endl;
+    }
+    if (demo.mode == Engine::DemoSession::Mode::kTimedemo)
+        std::cout << Engine::DemoSession::TimedemoLine(engine->playbackFrameMs) << std::endl;
     delete engine;
-    return 0;
+    return status;
 }

@@ -273,8 +273,10 @@ void WorkDir::MakeReadOnly(const std::string& relative) {
     }
 }
 
-GameProcess::GameProcess(const XServer& x, const WorkDir& dir, std::vector<std::string> extraEnv)
-    : x(x), workDir(dir.Path()), dropRoot(dir.GameMustDropRoot()), extraEnv(std::move(extraEnv)) {
+GameProcess::GameProcess(const XServer& x, const WorkDir& dir, std::vector<std::string> extraEnv,
+                         std::vector<std::string> arguments)
+    : x(x), workDir(dir.Path()), dropRoot(dir.GameMustDropRoot()), extraEnv(std::move(extraEnv)),
+      arguments(std::move(arguments)) {
     outputFile = workDir / "game-output.txt";
     Launch();
 }
@@ -300,7 +302,11 @@ void GameProcess::Launch() {
         // The output file is open already; from here on the game has nobody's rights.
         if (dropRoot && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
             _exit(125);
-        execl(KESTROVA_BINARY, KESTROVA_BINARY, static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(KESTROVA_BINARY)};
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        execv(KESTROVA_BINARY, argv.data());
         _exit(127);
     }
 }

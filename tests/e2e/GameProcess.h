@@ -85,7 +85,10 @@ private:
 
 class GameProcess {
 public:
-    GameProcess(const XServer& x, const WorkDir& dir, std::vector<std::string> extraEnv = {});
+    // Starts the game in `dir` with these environment assignments ("NAME=value") and
+    // command-line arguments.
+    GameProcess(const XServer& x, const WorkDir& dir, std::vector<std::string> extraEnv = {},
+                std::vector<std::string> arguments = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -125,6 +128,7 @@ private:
     fs::path workDir;
     bool dropRoot;
     std::vector<std::string> extraEnv;
+    std::vector<std::string> arguments;
     fs::path outputFile;
     int launches = 0;
     pid_t pid = -1;

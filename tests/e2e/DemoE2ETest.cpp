@@ -1,0 +1,171 @@
+// Demos with the real game: a game recorded with real input (keys, the mouse, E, a called
+// helicopter) plays back to the very same end, twice, on a machine made slower, and as a
+// timedemo; a cut demo and a demo of another level are refused before any frame runs.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameProcess.h"
+
+using namespace E2E;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr uint32_t kStart = 0xFFFF00, kWood = 0xFFFFFF, kCollectingPlace = 0x00FFFF, kFlyingHelicopter = 0x00FF00;
+
+// The line of the output that starts with `prefix`, the last one; empty if there is none.
+std::string LastLineStartingWith(const std::string& output, const std::string& prefix) {
+    const size_t at = output.rfind("\n" + prefix);
+    const size_t start = at == std::string::npos ? (output.rfind(prefix, 0) == 0 ? 0 : std::string::npos) : at + 1;
+    if (start == std::string::npos)
+        return "";
+    return output.substr(start, output.find('\n', start) - start);
+}
+
+class Demo : public ::testing::Test {
+protected:
+    XServer x;
+    WorkDir dir;
+
+    // Logs around the start on the levelled ground inland of the eastern beach, the collecting
+    // place beside it, and a helicopter that F7 calls over.
+    void WriteLevel() {
+        dir.CopyGameData();
+        dir.WriteConfig(640, 480);
+        const int ca = 202, cb = 134;
+        dir.WriteRgbPng("textures/objectmap.png", 256, 256, [&](int a, int b) -> uint32_t {
+            const int da = a - ca, db = b - cb;
+            if (da == 0 && db == 0)
+                return kStart;
+            if ((da == 0 && (db == 3 || db == -3)) || (db == 0 && da == 6))
+                return kWood;
+            if (da == -5 && db == 5)
+                return kCollectingPlace;
+            if (da == -20 && db == 10)
+                return kFlyingHelicopter;
+            return 0;
+        });
+    }
+
+    static bool WaitFrames(GameProcess& game, int frames) {
+        return game.WaitForOutput("FPS: ", 120s, Count(game.Output(), "FPS: ") + frames);
+    }
+
+    // A short game played with real input while it is recorded; returns its end line.
+    std::string Record(const std::string& demo) {
+        GameProcess game(x, dir, {}, {"--record", demo});
+        EXPECT_TRUE(game.WaitForWindow(300s)) << game.Output();
+        game.Tap("F2"); // a frame-rate line a frame counts the frames
+        EXPECT_TRUE(game.WaitForOutput("FPS: ", 120s, 5)) << game.Output();
+        game.Hold("Return", 1500ms);
+        game.Tap("F7");
+        EXPECT_TRUE(WaitFrames(game, 15)) << game.Output();
+        for (int press = 0; press < 6; ++press) { // take, deliver, take the next …
+            game.Tap("e");
+            EXPECT_TRUE(WaitFrames(game, 3)) << game.Output();
+        }
+        game.MouseMoveRelative(40, -10);
+        game.Hold("w", 1200ms);
+        game.Tap("space");
+        game.Hold("d", 600ms);
+        game.Tap("e");
+        EXPECT_TRUE(WaitFrames(game, 20)) << game.Output();
+        EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
+        return LastLineStartingWith(game.Output(), "Demo end: ");
+    }
+
+    // Plays a demo to its end; returns the whole output, with the exit status in `status`.
+    std::string Play(const std::string& option, const std::string& demo, int& status) {
+        GameProcess game(x, dir, {}, {option, demo});
+        status = game.WaitForExit(900s);
+        return game.Output();
+    }
+};
+
+} // namespace
+
+TEST_F(Demo, ARecordedGamePlaysBackToTheSameEndTwiceSlowerAndAsATimedemo) {
+    WriteLevel();
+    const std::string recorded = Record("game.kdm");
+    ASSERT_FALSE(recorded.empty());
+    RecordProperty("recorded", recorded);
+    // The recording did something worth replaying: logs were delivered and the player moved.
+    EXPECT_EQ(recorded.find(", logs 0,"), std::string::npos) << recorded;
+
+    int status = -1;
+    for (int run = 1; run <= 2; ++run) {
+        const std::string out = Play("--play", "game.kdm", status);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(LastLineStartingWith(out, "Demo end: "), recorded) << "playback " << run;
+    }
+
+    {
+        // Both cores kept busy: every frame of the playback takes longer than it did.
+        std::atomic<bool> done{false};
+        std::vector<std::thread> burners;
+        for (int i = 0; i < 2; ++i)
+            burners.emplace_back([&done] {
+                volatile unsigned long spin = 0;
+                while (!done.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+        const std::string out = Play("--play", "game.kdm", status);
+        done = true;
+        for (std::thread& burner : burners)
+            burner.join();
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(LastLineStartingWith(out, "Demo end: "), recorded) << "on a busy machine";
+    }
+
+    const std::string out = Play("--timedemo", "game.kdm", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(LastLineStartingWith(out, "Demo end: "), recorded) << "timedemo";
+    const std::string timing = LastLineStartingWith(out, "timedemo: ");
+    unsigned long frames = 0, endFrame = 0;
+    double seconds = 0, fps = 0, median = 0, slowTenth = 0;
+    ASSERT_EQ(std::sscanf(timing.c_str(), "timedemo: %lu frames in %lf s, %lf fps (median frame %lf ms, slowest tenth %lf ms)",
+                          &frames, &seconds, &fps, &median, &slowTenth),
+              5)
+        << timing;
+    ASSERT_EQ(std::sscanf(recorded.c_str(), "Demo end: frame %lu", &endFrame), 1) << recorded;
+    EXPECT_EQ(frames, endFrame);
+    EXPECT_GT(seconds, 0.0);
+    EXPECT_LE(median, slowTenth);
+}
+
+TEST_F(Demo, ACutDemoAndADemoOfAnotherLevelAreRefusedBeforeAnyFrame) {
+    WriteLevel();
+    const std::string recorded = Record("game.kdm");
+    ASSERT_FALSE(recorded.empty());
+
+    std::ifstream in(dir.Path() / "game.kdm", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    dir.Write("cut.kdm", text.substr(0, text.size() / 2));
+    int status = -1;
+    std::string out = Play("--play", "cut.kdm", status);
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("cut.kdm: cut short: "), std::string::npos) << out;
+    EXPECT_EQ(out.find("Using OpenGL"), std::string::npos) << "a window opened for a refused demo";
+
+    dir.Write("foreign.kdm", "P3\n2 2\n255\n");
+    out = Play("--timedemo", "foreign.kdm", status);
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("foreign.kdm: not a Kestrova demo"), std::string::npos) << out;
+
+    // The same level with one palm more is another level.
+    dir.WriteRgbPng("textures/objectmap.png", 256, 256, [](int a, int b) -> uint32_t {
+        if (a == 202 && b == 134)
+            return kStart;
+        return a == 100 && b == 100 ? 0xFF0000 : 0;
+    });
+    out = Play("--play", "game.kdm", status);
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("game.kdm: a demo of another level"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Using OpenGL"), std::string::npos);
+}
