@@ -20,8 +20,8 @@ inline constexpr const char* kBloodFrame = "textures/hud_blood.png";
 inline constexpr const char* kBloodFill = "textures/hud_blood_fill.png";
 inline constexpr const char* kBloodMark = "textures/hud_blood_mark.png";
 inline constexpr int kBloodWidth = 320, kBloodHeight = 48;
-inline constexpr int kTrackLeft = 96, kTrackTop = 17;       // inside the frame
-inline constexpr int kTrackWidth = 208, kTrackHeight = 14;  // also the fill image's size
+inline constexpr int kTrackLeft = 108, kTrackTop = 17;      // inside the frame, clear of the label
+inline constexpr int kTrackWidth = 196, kTrackHeight = 14;  // also the fill image's size
 inline constexpr int kMarkWidth = 4, kMarkHeight = 30;      // centred on the track's height
 // The blood level the whole track stands for: the losing threshold sits at four fifths of it,
 // so the player sees how close the end is and the fill can pass the mark.
