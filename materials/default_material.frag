@@ -28,12 +28,13 @@
 #endif
 
 #define MAX_SPOT_LIGHTS 16 // lights beyond this many get no uniforms and do not light
+// Texture units: the table in src/render/ShaderTable.h sets them; the numbers here follow it.
 #define MAX_SHADOW_MAPS 7  // one sampler per shadow-casting spot light, units 0 … 6
 #define SHADOW_MAP_SIZE 1024.0 // texels on a side of every search light's map
 
 struct Material {
-    sampler2D diffuse;
-    sampler2D specular;
+    sampler2D diffuse;  // the unit right after this run's shadow maps (0 … 7)
+    sampler2D specular; // the next one (1 … 8), or the diffuse map's without a specular map
     float shininess;
 };
 

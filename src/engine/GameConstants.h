@@ -111,8 +111,6 @@ inline constexpr float kMaxHeight = 60.0f; // height of a water.png byte of 255 
 inline constexpr float kSizeZ = 2048.0f;
 inline constexpr int kSplatSize = 10; // never sampled for colour: the shader shades water itself
 inline constexpr int kBlockQuads = 8;  // quads on a side of a culling block: 128 units
-inline constexpr int kNormalMapUnit = 10;
-inline constexpr int kDudvMapUnit = 11;
 inline constexpr double kWaveTimePerMs = 0.003;
 inline constexpr double kWaveOffsetDivisor = 1000.0; // "waveOffset" = wave time / this
 } // namespace Engine::Water

@@ -7,6 +7,7 @@
 #include "engine/GameEngine.h"
 #include "render/Camera.h"
 #include "render/ShaderProgram.h"
+#include "render/ShaderTable.h"
 
 namespace Engine {
 
@@ -15,7 +16,7 @@ DepthPass::DepthPass(GameEngine* engine) : Pass(engine) {}
 DepthPass::~DepthPass() { delete program; }
 
 void DepthPass::Init() {
-    program = new ShaderProgram("materials/depth_material.vert", "materials/depth_material.frag");
+    program = new ShaderProgram(ShaderFile::kDepthVertex, ShaderFile::kDepthFragment);
     program->Load();
     mvpLocation = glGetUniformLocation(program->programId, "MVP");
 }

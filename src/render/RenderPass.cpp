@@ -23,10 +23,6 @@
 namespace Engine {
 
 namespace {
-// Units 12 and 13 are reserved for the water's reflection and refraction textures, units 10
-// and 11 for its normal and du/dv maps; the shadow maps take units 0 … 6.
-constexpr GLint kReflectionUnit = 12;
-constexpr GLint kRefractionUnit = 13;
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 constexpr float kShininess = 64.0f;
 constexpr int kMaxDrawLights = 16; // the material's MAX_SPOT_LIGHTS
@@ -117,7 +113,7 @@ void RenderPass::Init() {
         const int type = ownBuild ? kRenderLit : index / 2;
         const bool clipping = !ownBuild && index % 2 == 1;
         Build& build = builds[static_cast<size_t>(index)];
-        build.program = new ShaderProgram("materials/default_material.vert", "materials/default_material.frag",
+        build.program = new ShaderProgram(ShaderFile::kSceneVertex, ShaderFile::kSceneFragment,
                                           "#define SCENE_RENDER_TYPE " + std::to_string(type) +
                                               "\n#define SCENE_CLIPPING " + (clipping ? "1" : "0") +
                                               "\n#define SCENE_SPECULAR_MAP " + (ownBuild ? "0" : "1"));
@@ -219,24 +215,24 @@ void RenderPass::UploadView(Build& build, const Camera& camera) {
     glUniform1i(u.underWaterLocation, EyeUnderSea(camera) ? 1 : 0);
 
     // Positions, aims and light-space matrices move with their entities: every run.
-    GLint unit = 0;
+    int shadowMap = 0;
     for (size_t j = 0; j < spotLights.size() && j < u.spotLightUniforms.size(); ++j) {
         const SpotLight& light = *spotLights[j];
         const LightUniforms& l = u.spotLightUniforms[j];
         glUniform3fv(l.position, 1, glm::value_ptr(spotCones[j].apex));
         const glm::vec3 direction = light.shadowCamera->target - spotCones[j].apex;
         glUniform3fv(l.direction, 1, glm::value_ptr(direction));
-        if (light.shadowCasting && unit < kShadowMapSamplers) {
+        if (light.shadowCasting && shadowMap < kShadowMapSamplers) {
             const glm::mat4 lightSpace = light.shadowCamera->projection * light.shadowCamera->view;
             glUniformMatrix4fv(l.spaceMatrix, 1, GL_FALSE, glm::value_ptr(lightSpace));
-            glUniform1i(u.shadowMapLocations[unit], unit);
-            ++unit;
+            glUniform1i(u.shadowMapLocations[shadowMap], TextureUnit::kFirstShadowMap + shadowMap);
+            ++shadowMap;
         }
     }
     if (reflectionTexture != kNoTexture)
-        glUniform1i(u.reflectSamplerLocation, kReflectionUnit);
+        glUniform1i(u.reflectSamplerLocation, TextureUnit::kReflection);
     if (refractionTexture != kNoTexture)
-        glUniform1i(u.refractSamplerLocation, kRefractionUnit);
+        glUniform1i(u.refractSamplerLocation, TextureUnit::kRefraction);
     if (directionalLight) {
         const glm::vec3 direction = directionalLight->Direction();
         glUniform3fv(u.lightTanSpaceLocation, 1, glm::value_ptr(direction));
@@ -276,21 +272,21 @@ void RenderPass::Begin() {
     boundBuild = -1; // the loop changed builds' locations after binding them: bind afresh
 
     // Texture units are context state, shared by every build.
-    GLint unit = 0;
+    int shadowMap = 0;
     for (const SpotLight* light : spotLights) {
-        if (light->shadowCasting && unit < kShadowMapSamplers) {
-            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        if (light->shadowCasting && shadowMap < kShadowMapSamplers) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(TextureUnit::kFirstShadowMap + shadowMap));
             glBindTexture(GL_TEXTURE_2D, light->shadowCamera->GetTextureId());
-            ++unit;
+            ++shadowMap;
         }
     }
-    firstFreeUnit = unit;
+    firstFreeUnit = TextureUnit::kFirstShadowMap + shadowMap;
     if (reflectionTexture != kNoTexture) {
-        glActiveTexture(GL_TEXTURE0 + kReflectionUnit);
+        glActiveTexture(GL_TEXTURE0 + TextureUnit::kReflection);
         glBindTexture(GL_TEXTURE_2D, reflectionTexture);
     }
     if (refractionTexture != kNoTexture) {
-        glActiveTexture(GL_TEXTURE0 + kRefractionUnit);
+        glActiveTexture(GL_TEXTURE0 + TextureUnit::kRefraction);
         glBindTexture(GL_TEXTURE_2D, refractionTexture);
     }
     glActiveTexture(GL_TEXTURE0);

@@ -16,6 +16,7 @@
 
 #include "engine/Pass.h"
 #include "render/BoundingBox.h"
+#include "render/ShaderTable.h"
 #include "render/SpotCone.h"
 #include "resources/Mesh.h"
 
@@ -35,7 +36,8 @@ struct LightUniforms {
 
 // Uniform locations of one build of the scene material.
 struct SceneUniforms {
-    static constexpr int kShadowMapSamplers = 7; // "shadowMap0" … "shadowMap6", units 0 … 6
+    // "shadowMap0" … "shadowMap6", on the units of ShaderTable.h
+    static constexpr int kShadowMapSamplers = TextureUnit::kShadowMaps;
 
     std::vector<LightUniforms> spotLightUniforms; // one per spot light, rebuilt on each upload
     LightUniforms dirLightUniforms;
@@ -82,7 +84,8 @@ public:
 
     bool lightsDirty = false;  // light constants must be uploaded at the next Begin()
     bool materialDirty = true; // "blood" and the material defaults must be uploaded
-    int firstFreeUnit = 0;     // first texture unit after the shadow maps, set by each Begin()
+    // First texture unit after the shadow maps, set by each Begin(): the material's maps go here.
+    int firstFreeUnit = TextureUnit::kFirstShadowMap;
     GLuint reflectionTexture = kNoTexture;
     GLuint refractionTexture = kNoTexture;
     float blood = 0.0f; // 0 … 0.75, the red tint of being watched

@@ -10,6 +10,7 @@
 #include "render/MaterialBinding.h"
 #include "render/MeshDrawing.h"
 #include "render/RenderPass.h"
+#include "render/ShaderTable.h"
 #include "resources/HeightMapResource.h"
 #include "resources/Mesh.h"
 #include "resources/TextureResource.h"
@@ -65,11 +66,11 @@ void WaterRenderOperation::Execute() {
     glUniformMatrix4fv(scene->modelLocation, 1, GL_FALSE, glm::value_ptr(world));
     glUniform1i(scene->renderTypeLocation, kRenderWater);
 
-    glActiveTexture(GL_TEXTURE0 + Water::kNormalMapUnit);
-    glUniform1i(scene->normalSamplerLocation, Water::kNormalMapUnit);
+    glActiveTexture(GL_TEXTURE0 + TextureUnit::kWaterNormalMap);
+    glUniform1i(scene->normalSamplerLocation, TextureUnit::kWaterNormalMap);
     MaterialBinding::Bind(engine, water->normalMap);
-    glActiveTexture(GL_TEXTURE0 + Water::kDudvMapUnit);
-    glUniform1i(scene->displaceSamplerLocation, Water::kDudvMapUnit);
+    glActiveTexture(GL_TEXTURE0 + TextureUnit::kWaterDudvMap);
+    glUniform1i(scene->displaceSamplerLocation, TextureUnit::kWaterDudvMap);
     MaterialBinding::Bind(engine, water->dudvMap);
 
     // Summed in double, kept in float: the waves move 3 units of wave time per second.

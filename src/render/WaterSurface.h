@@ -19,8 +19,8 @@ struct Mesh;
 class WaterSurface : public Component {
 public:
     HeightMapResource* waterResource; // the sea mesh (not owned; lives for the run)
-    TextureResource* normalMap;       // unit 10 (not owned)
-    TextureResource* dudvMap;         // unit 11 (not owned)
+    TextureResource* normalMap;       // TextureUnit::kWaterNormalMap (not owned)
+    TextureResource* dudvMap;         // TextureUnit::kWaterDudvMap (not owned)
     float waveTime = 0.0f;            // grows by 0.003 per frame millisecond
     BoundingBox meshBox;                 // the sea mesh, world space; set by Init() and on moves
     std::vector<BoundingBox> blockBoxes; // one per block of the sea mesh
