@@ -59,7 +59,6 @@ inline constexpr float kIslandMaxHeight = 128.0f;
 inline constexpr float kIslandSizeZ = 2048.0f;
 inline constexpr int kSplatSize = 4096;    // texels on a side of the island's painted texture
 inline constexpr int kTilesPerSide = 8;    // physics tiles along x and along z
-inline constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 } // namespace Engine::World
 
 namespace Game::Level {

@@ -22,7 +22,7 @@ void CollectingPlaceOperation::Execute() {
 
     const float degrees = static_cast<float>(engine->frameMs) * Level::kCollectingPlaceSpin;
     if (degrees != 0.0f)
-        transformation->Rotate(degrees * Engine::World::kDegreesToRadians, {0.0f, 1.0f, 0.0f});
+        transformation->Rotate(glm::radians(degrees), {0.0f, 1.0f, 0.0f});
 
     WoodInteraction* carried = place->player->carriedWood;
     if (engine->keyPressed[SDL_SCANCODE_E] && carried) {

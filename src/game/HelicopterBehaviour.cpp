@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Entity.h"
@@ -21,7 +22,6 @@
 namespace Game {
 
 using namespace Game::Helicopter;
-using Engine::World::kDegreesToRadians;
 
 void HelicopterBehaviour::WireUp() { entity->WireUpComponent(spotLight); }
 
@@ -56,7 +56,7 @@ float HelicopterBehaviourOperation::Fly(HelicopterBehaviour& helicopter, float d
         const float angle = static_cast<float>(static_cast<double>(dt) * kTurnRate);
         if (angle != 0.0f) {
             const float axis = helicopter.state == HelicopterBehaviour::State::kTurnPositive ? 1.0f : -1.0f;
-            transformation->Rotate(angle * kDegreesToRadians, {0.0f, axis, 0.0f});
+            transformation->Rotate(glm::radians(angle), {0.0f, axis, 0.0f});
         }
         motion.z = static_cast<float>(static_cast<double>(dt) * kPatrolSpeed);
         break;
@@ -72,7 +72,7 @@ float HelicopterBehaviourOperation::Fly(HelicopterBehaviour& helicopter, float d
         const float dx = target.x - position.x, dz = target.z - position.z;
         if (std::sqrt(dx * dx + dz * dz) > kArrivalRadius) {
             // Face the target: the helicopter flies along its local +z; any earlier heading goes.
-            const float heading = 3.14159265358979f / 2.0f - std::atan2(dz, dx);
+            const float heading = glm::half_pi<float>() - std::atan2(dz, dx);
             transformation->localMatrix =
                 glm::rotate(glm::translate(glm::mat4(1.0f), position), heading, glm::vec3(0.0f, 1.0f, 0.0f));
             motion.z = static_cast<float>(static_cast<double>(dt) * kChaseSpeed);
@@ -102,7 +102,7 @@ void HelicopterBehaviourOperation::Search(HelicopterBehaviour& helicopter, const
         helicopter.ChooseState();
 
     // Sweep the beam round the helicopter on a breathing circle; it points down to height 0.
-    const float a = helicopter.sweepAngle * kDegreesToRadians;
+    const float a = glm::radians(helicopter.sweepAngle);
     const float radius = kSweepRadius * (std::sin(a) + kSweepRadiusOffset);
     const glm::vec3 here = helicopter.entity->transformation->WorldPosition();
     light->LookAt({here.x + std::cos(a) * radius, 0.0f, here.z + std::sin(a) * radius});
@@ -134,11 +134,12 @@ void HelicopterBehaviourOperation::Execute() {
         rotorSpeed = Fly(helicopter, dt);
         Search(helicopter, positionBefore, dt);
     }
-    // The degree conversion is applied twice on purpose: it is what sets the rotors' pace.
-    const float turn = rotorSpeed * dt * kDegreesToRadians;
+    // The degree conversion is applied twice on purpose, glm::radians(glm::radians(degrees)):
+    // it is what sets the rotors' pace, and the rotor speeds are tuned to it.
+    const float turn = glm::radians(rotorSpeed * dt);
     if (turn != 0.0f) {
-        helicopter.mainRotor->Rotate(turn * kDegreesToRadians, {0.0f, 1.0f, 0.0f});
-        helicopter.sideRotor->Rotate(turn * kDegreesToRadians, {1.0f, 0.0f, 0.0f});
+        helicopter.mainRotor->Rotate(glm::radians(turn), {0.0f, 1.0f, 0.0f});
+        helicopter.sideRotor->Rotate(glm::radians(turn), {1.0f, 0.0f, 0.0f});
     }
 }
 

@@ -30,7 +30,6 @@
 namespace Game {
 
 using Engine::Entity;
-using Engine::World::kDegreesToRadians;
 
 namespace {
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
@@ -61,7 +60,7 @@ Engine::RigidBody* NewStaticBody() {
 void RandomTurn(Entity* entity) {
     const int degrees = entity->engine->random.Below(360);
     if (degrees != 0)
-        entity->transformation->Rotate(static_cast<float>(degrees) * kDegreesToRadians, kUp);
+        entity->transformation->Rotate(glm::radians(static_cast<float>(degrees)), kUp);
 }
 } // namespace
 
@@ -144,7 +143,7 @@ void CreatePalm(Entity* root, const glm::vec3& p, Engine::ModelResource* model) 
     Engine::RigidBody* body = NewStaticBody();
     // The trunk: a capsule along local x, stood upright, from 9 below to 59 above the origin.
     auto* trunk = new Engine::CapsuleGeometry(4.0f, 30.0f);
-    trunk->localPose.setRotation(btQuaternion(btVector3(0, 0, 1), 90.0f * kDegreesToRadians));
+    trunk->localPose.setRotation(btQuaternion(btVector3(0, 0, 1), glm::radians(90.0f)));
     trunk->localPose.setOrigin(btVector3(0, 25, 0));
     body->geometries.push_back(trunk);
     // The crown: a flat block at the top.
@@ -230,9 +229,9 @@ void CreateHelicopter(Entity* root, Engine::ModelResource* bodyModel, Engine::Mo
         b->transformation->Translate({0.0f, 0.0f, -25.0f});
         h->transformation->Translate({0.0f, 8.0f, 0.0f});
         // Parked at a tilt, its light fixed on one spot.
-        glm::mat4 tilt = glm::rotate(glm::mat4(1.0f), 255.0f * kDegreesToRadians, kUp);
-        tilt = glm::rotate(tilt, -30.0f * kDegreesToRadians, glm::vec3(0.0f, 0.0f, 1.0f));
-        tilt = glm::rotate(tilt, -30.0f * kDegreesToRadians, kUp);
+        glm::mat4 tilt = glm::rotate(glm::mat4(1.0f), glm::radians(255.0f), kUp);
+        tilt = glm::rotate(tilt, glm::radians(-30.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+        tilt = glm::rotate(tilt, glm::radians(-30.0f), kUp);
         h->transformation->localMatrix = h->transformation->localMatrix * tilt;
         h->transformation->Update();
         light->shadowCamera->LookAt(h->transformation->WorldPosition() + glm::vec3(tilt * glm::vec4(0, 0, 1, 0)));

@@ -66,7 +66,7 @@ void WoodInteraction::Deliver(CollectingPlaceBehaviour* place) {
         place->entity->transformation->WorldPosition() + glm::vec3(0.0f, Level::kDeliveryDropHeight, 0.0f);
     transformation->localMatrix = glm::translate(glm::mat4(1.0f), above);
     transformation->Update();
-    transformation->Rotate(90.0f * Engine::World::kDegreesToRadians, {0.0f, 1.0f, 0.0f});
+    transformation->Rotate(glm::radians(90.0f), {0.0f, 1.0f, 0.0f});
     // Rebuilding the body deletes the rope on the old one.
     body->Init();
     delivered = true;

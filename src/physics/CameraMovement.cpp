@@ -19,8 +19,6 @@
 namespace Game {
 
 namespace {
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
-
 // The jump's decay rate per millisecond: a factor kJumpDecayPerFrame every 60 Hz frame.
 float JumpDecayRate() {
     static const float rate = std::log(1.0f / Movement::kJumpDecayPerFrame) / Movement::kJumpDecayFrameMs;
@@ -84,8 +82,8 @@ void CameraMovementOperation::Execute() {
     if (pitch < -Movement::kPitchLimit)
         pitch = -Movement::kPitchLimit;
     if (playing) {
-        const float y = yaw * kDegreesToRadians;
-        const float q = pitch * kDegreesToRadians;
+        const float y = glm::radians(yaw);
+        const float q = glm::radians(pitch);
         forward =
             glm::normalize(glm::vec3(std::cos(y) * std::cos(q), std::sin(q), std::sin(y) * std::cos(q)));
         mirrored =
@@ -93,7 +91,7 @@ void CameraMovementOperation::Execute() {
     } else {
         // Game over: the view turns slowly a little above the horizon, one step per frame.
         yaw += Movement::kSpinStep;
-        const float y = yaw * kDegreesToRadians;
+        const float y = glm::radians(yaw);
         forward = glm::normalize(glm::vec3(Movement::kSpinHorizontal * std::cos(y), 1.0f,
                                            Movement::kSpinHorizontal * std::sin(y)));
         mirrored = forward;

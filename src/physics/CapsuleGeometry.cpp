@@ -2,6 +2,8 @@
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
+#include <glm/gtc/constants.hpp>
+
 #include <cmath>
 #include <sstream>
 
@@ -21,7 +23,7 @@ btCollisionShape* CapsuleGeometry::CreateGeometry(RigidBody&) {
 }
 
 float CapsuleGeometry::Volume() const {
-    const float pi = 3.14159265358979f;
+    const float pi = glm::pi<float>();
     return pi * radius * radius * 2.0f * halfHeight + 4.0f / 3.0f * pi * radius * radius * radius;
 }
 

@@ -23,7 +23,6 @@
 namespace Engine {
 
 namespace {
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 constexpr float kShininess = 64.0f;
 constexpr int kMaxDrawLights = 16; // the material's MAX_SPOT_LIGHTS
 
@@ -178,8 +177,8 @@ void RenderPass::UploadLights(Build& build) {
         const SpotLight& light = *spotLights[i];
         LightUniforms l = LookUpLight(id, "spotLights", static_cast<int>(i));
         UploadColoursAndAttenuation(l, light);
-        glUniform1f(l.cutOff, std::cos(light.cutOff * kDegreesToRadians));
-        glUniform1f(l.outerCutOff, std::cos(light.outerCutOff * kDegreesToRadians));
+        glUniform1f(l.cutOff, std::cos(glm::radians(light.cutOff)));
+        glUniform1f(l.outerCutOff, std::cos(glm::radians(light.outerCutOff)));
         glUniform1i(l.shadowCasting, light.shadowCasting ? 1 : 0);
         if (light.shadowCasting)
             glUniform1i(l.shadowMapIndex, shadowIndex++);

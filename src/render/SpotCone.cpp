@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 namespace Engine {
 
 SpotCone SpotCone::Towards(const glm::vec3& apex, const glm::vec3& target, float outerDegrees) {
@@ -13,7 +15,7 @@ SpotCone SpotCone::Towards(const glm::vec3& apex, const glm::vec3& target, float
     if (cone.aimed)
         cone.axis = glm::normalize(direction);
     const float outer = glm::radians(outerDegrees);
-    cone.wide = outer >= 0.5f * 3.14159265358979f;
+    cone.wide = outer >= glm::half_pi<float>();
     cone.cosOuter = std::cos(outer);
     cone.sinOuter = std::sin(outer);
     return cone;
