@@ -18,6 +18,9 @@ public:
     virtual void Execute() = 0;
     // Sort key within the pass; lower runs earlier.
     virtual int GetOrder() { return 0; }
+    // Frees GL objects made for this operation's work while the context still exists; called
+    // by its pass's Release().
+    virtual void Release() {}
 };
 
 } // namespace Engine

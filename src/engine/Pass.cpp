@@ -23,6 +23,11 @@ void Pass::AddOperation(Operation* operation) {
                      [](Operation* a, Operation* b) { return a->GetOrder() < b->GetOrder(); });
 }
 
+void Pass::Release() {
+    for (Operation* operation : operations)
+        operation->Release();
+}
+
 void Pass::Run() {
     Begin();
     for (Operation* operation : operations)

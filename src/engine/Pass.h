@@ -25,7 +25,8 @@ public:
     // Creates the pass's GL resources; called once after the GL context exists.
     virtual void Init() {}
     // Frees the pass's GL resources while the context still exists; called by Shutdown().
-    virtual void Release() {}
+    // Releases every operation; passes with GL objects of their own release those too.
+    virtual void Release();
 
     // Takes ownership and re-sorts the whole list by the operations' current order values;
     // operations of equal order stay in registration order.

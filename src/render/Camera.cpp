@@ -125,16 +125,23 @@ void Camera::CreateTarget() {
 }
 
 void Camera::ReleaseTarget() {
+    if (texture != 0 && entity) {
+        // A deleted name may be handed out again: the scene pass must not sample it as water.
+        RenderPass* scene = entity->engine->renderPass;
+        if (scene->reflectionTexture == texture)
+            scene->reflectionTexture = 0;
+        if (scene->refractionTexture == texture)
+            scene->refractionTexture = 0;
+    }
     if (framebuffer != 0)
         glDeleteFramebuffers(1, &framebuffer);
     if (texture != 0)
         glDeleteTextures(1, &texture);
-    if (depthTexture != kNoObject)
+    if (depthTexture != 0)
         glDeleteTextures(1, &depthTexture);
-    if (depthRenderbuffer != kNoObject)
+    if (depthRenderbuffer != 0)
         glDeleteRenderbuffers(1, &depthRenderbuffer);
-    framebuffer = texture = 0;
-    depthTexture = depthRenderbuffer = kNoObject;
+    framebuffer = texture = depthTexture = depthRenderbuffer = 0;
 }
 
 void Camera::LookAt(const glm::vec3& point) {
@@ -256,6 +263,8 @@ void CameraRenderOperation::Execute() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     engine->activeCamera = previous;
 }
+
+void CameraRenderOperation::Release() { static_cast<Camera*>(component)->ReleaseTarget(); }
 
 int CameraRenderOperation::GetOrder() {
     Camera* camera = static_cast<Camera*>(component);

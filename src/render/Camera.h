@@ -25,7 +25,6 @@ public:
         kShadowMap = 3,              // depth texture only
         kWindow = 4,                 // the default framebuffer
     };
-    static constexpr GLuint kNoObject = 0xFFFFFFFFu;
 
     enum FrustumSide { kTop, kBottom, kLeft, kRight, kNear, kFar };
     // BoxInFrustum results.
@@ -39,10 +38,11 @@ public:
     glm::mat4 hudProjection{1.0f}; // projection of screen sprites (pixel units for the main camera)
     glm::vec3 target{0.0f};        // world point looked at
     glm::vec3 up{0.0f, 1.0f, 0.0f};
+    // The target's GL objects; 0 is none (glGen* never returns it, glDelete* ignores it).
     GLuint framebuffer = 0;        // 0: the window
     GLuint texture = 0;            // colour texture (modes 1, 2) or depth texture (mode 3)
-    GLuint depthTexture = kNoObject;
-    GLuint depthRenderbuffer = kNoObject;
+    GLuint depthTexture = 0;       // mode 2
+    GLuint depthRenderbuffer = 0;  // mode 1
     bool drawHud = true;           // draws screen sprites
     Mode mode = Mode::kWindow;
     Pass* drawPass = nullptr;      // null: the engine's renderPass, filled in by Init() (not owned)
@@ -90,7 +90,8 @@ public:
     // map's centre to its edge: a little over the cone's radius, or half the map without a cone.
     int LightConeHalfSize() const;
 
-    // Deletes the render target's GL objects (needs the context).
+    // Deletes the render target's GL objects (needs the context); the scene pass forgets the
+    // texture if it was the water's. The camera pass's Release() calls it at shutdown.
     void ReleaseTarget();
 
 private:
@@ -103,6 +104,8 @@ public:
     void Execute() override;
     // The active camera at registration time (the main camera) renders first.
     int GetOrder() override;
+    // The camera's render target.
+    void Release() override;
 };
 
 } // namespace Engine

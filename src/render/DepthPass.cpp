@@ -22,6 +22,7 @@ void DepthPass::Init() {
 }
 
 void DepthPass::Release() {
+    Pass::Release();
     if (program)
         program->Release();
 }

@@ -132,6 +132,7 @@ void RenderPass::Init() {
 }
 
 void RenderPass::Release() {
+    Pass::Release();
     for (Build& build : builds)
         build.program->Release();
 }
@@ -228,9 +229,9 @@ void RenderPass::UploadView(Build& build, const Camera& camera) {
             ++shadowMap;
         }
     }
-    if (reflectionTexture != kNoTexture)
+    if (reflectionTexture != 0)
         glUniform1i(u.reflectSamplerLocation, TextureUnit::kReflection);
-    if (refractionTexture != kNoTexture)
+    if (refractionTexture != 0)
         glUniform1i(u.refractSamplerLocation, TextureUnit::kRefraction);
     if (directionalLight) {
         const glm::vec3 direction = directionalLight->Direction();
@@ -280,11 +281,11 @@ void RenderPass::Begin() {
         }
     }
     firstFreeUnit = TextureUnit::kFirstShadowMap + shadowMap;
-    if (reflectionTexture != kNoTexture) {
+    if (reflectionTexture != 0) {
         glActiveTexture(GL_TEXTURE0 + TextureUnit::kReflection);
         glBindTexture(GL_TEXTURE_2D, reflectionTexture);
     }
-    if (refractionTexture != kNoTexture) {
+    if (refractionTexture != 0) {
         glActiveTexture(GL_TEXTURE0 + TextureUnit::kRefraction);
         glBindTexture(GL_TEXTURE_2D, refractionTexture);
     }

@@ -59,7 +59,6 @@ struct SceneUniforms {
 // The inherited locations are those of the build bound last (after a run: `program`).
 class RenderPass : public Pass, public SceneUniforms {
 public:
-    static constexpr GLuint kNoTexture = 0xFFFFFFFFu;
     static constexpr int kRenderTypes = 4; // lit, sprite, water, sky box (see Mesh.h)
     // Lit meshes without a specular map, seen without clipping, have a build of their own
     // that reads the diffuse texture once (the water cameras read no specular map at all).
@@ -86,8 +85,8 @@ public:
     bool materialDirty = true; // "blood" and the material defaults must be uploaded
     // First texture unit after the shadow maps, set by each Begin(): the material's maps go here.
     int firstFreeUnit = TextureUnit::kFirstShadowMap;
-    GLuint reflectionTexture = kNoTexture;
-    GLuint refractionTexture = kNoTexture;
+    GLuint reflectionTexture = 0; // the water cameras' colour textures; 0: none (yet)
+    GLuint refractionTexture = 0;
     float blood = 0.0f; // 0 … 0.75, the red tint of being watched
     std::vector<SpotCone> spotCones; // one per spot light, set by each Begin()
     bool hasSea = false;             // the sea registered its box

@@ -1,13 +1,17 @@
-// Cameras' render targets: what each mode attaches, that the framebuffers are complete, and the
-// "Unknown mode" error, which only an active camera can raise.
+// Cameras' render targets: what each mode attaches, that the framebuffers are complete, the
+// "Unknown mode" error, which only an active camera can raise, and that the engine's release
+// at shutdown deletes every target.
 
 #include "FatalErrorCatcher.h"
 #include "GlTestSupport.h"
+#include "SceneBuilders.h"
 
 #include "engine/Entity.h"
 #include "engine/Pass.h"
+#include "engine/Transformation.h"
 #include "render/Camera.h"
 #include "render/RenderPass.h"
+#include "render/SpotLight.h"
 
 using namespace GlTest;
 
@@ -53,7 +57,7 @@ TEST_F(CameraTarget, ModeOneRendersColourIntoATextureWithADepthRenderbuffer) {
     EXPECT_EQ(static_cast<GLuint>(Attachment(GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME)),
               camera->depthRenderbuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    EXPECT_EQ(camera->depthTexture, Engine::Camera::kNoObject);
+    EXPECT_EQ(camera->depthTexture, 0u);
     EXPECT_EQ(TextureLevel(camera->texture, GL_TEXTURE_WIDTH), 64);
     EXPECT_EQ(TextureLevel(camera->texture, GL_TEXTURE_HEIGHT), 32);
     EXPECT_EQ(camera->GetTextureId(), camera->texture);
@@ -71,7 +75,7 @@ TEST_F(CameraTarget, ModeTwoAddsADepthTextureInsteadOfTheRenderbuffer) {
     EXPECT_EQ(static_cast<GLuint>(Attachment(GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME)),
               camera->depthTexture);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    EXPECT_EQ(camera->depthRenderbuffer, Engine::Camera::kNoObject);
+    EXPECT_EQ(camera->depthRenderbuffer, 0u);
     EXPECT_EQ(TextureLevel(camera->depthTexture, GL_TEXTURE_INTERNAL_FORMAT), GL_DEPTH_COMPONENT32);
     camera->ReleaseTarget();
 }
@@ -135,11 +139,60 @@ TEST_F(CameraTarget, WaterCamerasHandTheirTexturesToTheScenePass) {
     reflection->providesReflection = true;
     Engine::Camera* refraction = AddCamera(Engine::Camera::Mode::kColourWithDepthTexture);
     refraction->providesRefraction = true;
-    EXPECT_EQ(engine->renderPass->reflectionTexture, Engine::RenderPass::kNoTexture);
+    EXPECT_EQ(engine->renderPass->reflectionTexture, 0u);
+    EXPECT_EQ(engine->renderPass->refractionTexture, 0u);
     reflection->Init();
     refraction->Init();
     EXPECT_EQ(engine->renderPass->reflectionTexture, reflection->texture);
     EXPECT_EQ(engine->renderPass->refractionTexture, refraction->texture);
     reflection->ReleaseTarget();
     refraction->ReleaseTarget();
+}
+
+TEST_F(CameraTarget, ReleasingTheCameraPassDeletesEveryTargetAndTheSceneForgetsTheWater) {
+    // The game's kinds of camera, started and drawn once: the window, a search light's shadow
+    // map and the two water cameras.
+    AddMainCamera(engine, {0.0f, 50.0f, 100.0f}, {0.0f, 0.0f, 0.0f});
+    Engine::SpotLight* light = AddSearchLight(engine, {0.0f, 100.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+    Engine::Camera* reflection = AddCamera(Engine::Camera::Mode::kColourWithDepthBuffer);
+    reflection->providesReflection = true;
+    Engine::Camera* refraction = AddCamera(Engine::Camera::Mode::kColourWithDepthTexture);
+    refraction->providesRefraction = true;
+    for (Engine::Camera* camera : {reflection, refraction}) {
+        camera->entity->transformation->Translate({0.0f, 50.0f, 100.0f});
+        camera->LookAt({0.0f, 0.0f, 0.0f});
+    }
+    StartScene();
+    Frame();
+    Engine::Camera* shadow = light->shadowCamera;
+    ASSERT_EQ(shadow->mode, Engine::Camera::Mode::kShadowMap);
+    ASSERT_EQ(engine->cameraPass->operations.size(), 4u);
+
+    const GLuint framebuffers[] = {shadow->framebuffer, reflection->framebuffer, refraction->framebuffer};
+    const GLuint textures[] = {shadow->texture, reflection->texture, refraction->texture, refraction->depthTexture};
+    const GLuint renderbuffer = reflection->depthRenderbuffer;
+    for (GLuint name : framebuffers)
+        EXPECT_EQ(glIsFramebuffer(name), GL_TRUE) << name;
+    for (GLuint name : textures)
+        EXPECT_EQ(glIsTexture(name), GL_TRUE) << name;
+    EXPECT_EQ(glIsRenderbuffer(renderbuffer), GL_TRUE);
+    EXPECT_EQ(engine->renderPass->reflectionTexture, reflection->texture);
+
+    // What GameEngine::Shutdown() does for the cameras while the context is still current.
+    engine->cameraPass->Release();
+
+    for (GLuint name : framebuffers)
+        EXPECT_EQ(glIsFramebuffer(name), GL_FALSE) << name;
+    for (GLuint name : textures)
+        EXPECT_EQ(glIsTexture(name), GL_FALSE) << name;
+    EXPECT_EQ(glIsRenderbuffer(renderbuffer), GL_FALSE);
+    for (const Engine::Camera* camera : {shadow, reflection, refraction}) {
+        EXPECT_EQ(camera->framebuffer, 0u);
+        EXPECT_EQ(camera->texture, 0u);
+        EXPECT_EQ(camera->depthTexture, 0u);
+        EXPECT_EQ(camera->depthRenderbuffer, 0u);
+    }
+    EXPECT_EQ(engine->renderPass->reflectionTexture, 0u);
+    EXPECT_EQ(engine->renderPass->refractionTexture, 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
