@@ -216,6 +216,7 @@ void WorkDir::CopyGameData() {
     CopyMaterials();
     CopyFromRunDir("config");
     CopyFromRunDir("objects");
+    CopyFromRunDir("sounds");
     CopyFromRunDir("textures");
 }
 

@@ -60,7 +60,7 @@ public:
     // The configuration file; windowed unless told otherwise.
     void WriteConfig(int width = 640, int height = 480, int brightnessTenths = 10, const std::string& fullscreen = "false");
     void CopyMaterials() { CopyFromRunDir("materials"); }
-    // Everything the full game reads: config, materials, objects, textures.
+    // Everything the full game reads: config, materials, objects, sounds, textures.
     void CopyGameData();
     // An RGB PNG whose sample (a, b) — image row a, column b, the game's pixel addressing —
     // has the colour given by `colour(a, b)` as 0xRRGGBB.

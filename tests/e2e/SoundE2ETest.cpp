@@ -81,10 +81,9 @@ protected:
 
     void SetUp() override { raw = dir.Path() / "audio.raw"; }
 
-    // The whole game's data with its sounds.
+    // The whole game's data, its sounds included.
     void CopyGameDataAndSounds() {
         dir.CopyGameData();
-        dir.CopyFromRunDir("sounds");
         dir.WriteConfig(640, 480);
     }
 

@@ -18,6 +18,8 @@ void EngineTest::SetUp() {
     // to its offscreen driver, where GLEW finds no GLX display. Insist on X11 and retry the
     // start a few times, with a pause, instead of failing the test on the server's hiccup.
     setenv("SDL_VIDEODRIVER", "x11", 0);
+    // No sound card here: SDL's silent driver opens where ALSA would print its complaints.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     constexpr int kAttempts = 5;
     for (int attempt = 1;; ++attempt) {
         engine = new Engine::GameEngine(width, height, false, "Kestrova GL test");

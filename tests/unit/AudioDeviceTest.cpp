@@ -160,8 +160,10 @@ TEST_F(AudioDeviceOnDisk, PauseHoldsEverySoundAndResumeLetsItGoOn) {
     const std::uintmax_t stillPausedTo = WaitForMore(6 * kOneBuffer);
     EXPECT_TRUE(audio.IsPaused());
     audio.Resume();
-    const std::uintmax_t resumedFrom = Written() + kInFlight;
-    const std::uintmax_t resumedTo = WaitForMore(kInFlight + 8 * kOneBuffer);
+    // The loop is measured once the half-second tone started while paused has played out: the
+    // two tones together would add or cancel by their phase.
+    const std::uintmax_t resumedFrom = WaitForMore(kInFlight + 44100 * kBytesPerFrame * 6 / 10);
+    const std::uintmax_t resumedTo = WaitForMore(8 * kOneBuffer);
     EXPECT_TRUE(audio.IsPlaying(channel));
     audio.Close();
 
