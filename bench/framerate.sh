@@ -4,21 +4,27 @@
 #   bench/framerate.sh [BUILD_DIR]        (default build-release; one configured with
 #                                          -DKESTROVA_FRAME_PROFILE=ON also prints the breakdown)
 #
-# Starts the optimised game on the default level at 1280 × 720 under a private Xvfb, dismisses
-# the intro, turns the frame-rate print on (F2), stands still at the start looking over the sea
-# for STILL_SECONDS (10): the heaviest view of the level, reported as a figure of its own; then
-# walks and turns along a fixed route for ROUTE_SECONDS (30) with xdotool; then, in the same Xvfb, runs kestrova_reference_terrain (the
-# level's terrain with the simplest shader) for REFERENCE_SECONDS (15). Prints the game's
-# median and 10th-percentile frames per second, the reference's, and the ratio of the game's
-# median frame time to the reference's: the figure we track, since the software renderer's
-# speed drifts with the machine's load.
-# Environment: ROUTE_SECONDS, STILL_SECONDS, REFERENCE_SECONDS, PERF=1 (also splits the CPU time by object with perf), MATERIALS_DIR (GLSL sources to use instead of the build's), KEEP_OUTPUT=1 keeps the game's console output in bench-output/.
+# Under a private Xvfb at 1280 × 720, on the default level:
+#  1. the start view: the game is started, the intro dismissed, the frame-rate print turned on
+#     (F2), and it stands still at the start looking over the sea for STILL_SECONDS (10): the
+#     heaviest view of the level, reported as a figure of its own;
+#  2. the route: the shipped demo (demos/island.kdm: walking to logs, delivering two, a
+#     helicopter called over) played with --timedemo, so every run renders the same frames;
+#  3. the yardstick: kestrova_reference_terrain (the level's terrain with the simplest shader)
+#     for REFERENCE_SECONDS (15).
+# Prints the game's median and 10th-percentile frames per second on the route, the reference's,
+# and the ratio of the game's median frame time to the reference's: the figure we track, since
+# the software renderer's speed drifts with the machine's load.
+# Environment: STILL_SECONDS, REFERENCE_SECONDS, DEMO (another demo of the default level),
+# PERF=1 (also splits the route's CPU time by object with perf), MATERIALS_DIR (GLSL sources to
+# use instead of the build's), KEEP_OUTPUT=1 keeps the game's console output in bench-output/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${1:-build-release}
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
-route_seconds=${ROUTE_SECONDS:-30}
+demo=${DEMO:-$root/demos/island.kdm}
+case "$demo" in /*) ;; *) demo="$root/$demo" ;; esac
 still_seconds=${STILL_SECONDS:-10}
 reference_seconds=${REFERENCE_SECONDS:-15}
 
@@ -55,7 +61,7 @@ import sys, time
 for line in sys.stdin:
     sys.stdout.write("%.4f %s" % (time.time(), line))
 ' <"$work/console" >"$out" &
-(cd "$work/run" && exec timeout -k 5 $((route_seconds + 300)) "$build/kestrova" </dev/null >"$work/console" 2>&1) &
+(cd "$work/run" && exec timeout -k 5 $((still_seconds + 300)) "$build/kestrova" </dev/null >"$work/console" 2>&1) &
 game_pid=$!
 
 window=$(find_game_window 300 "$game_pid") ||
@@ -79,47 +85,6 @@ still_start_line=$(wc -l <"$out")
 sleep "$still_seconds"
 still_end_line=$(wc -l <"$out")
 
-# The route: one fixed lap of walking and turning steps, repeated until the time is up (the
-# time is checked after every step).
-turn() { # pixels per step, steps 0.1 s apart
-  for _ in $(seq "$2"); do xdo mousemove_relative -- "$1" 0; sleep 0.1; done
-}
-walk_turning() { # key, pixels per step, steps
-  xdo keydown "$1"; turn "$2" "$3"; xdo keyup "$1"
-}
-lap=(
-  "walk_turning w 12 20"  # forward, bearing right
-  "walk_turning a -10 10" # sidestep left, turning back
-  "turn -25 10"           # look round to the left, standing
-  "walk_turning w -8 20"  # forward, bearing left
-  "walk_turning d 10 10"  # sidestep right
-  "walk_turning s 15 10"  # back up, turning right
-  "turn 20 10"            # look round to the right
-)
-time_left() { awk -v s="$start_time" -v d="$route_seconds" -v n="$(date +%s.%N)" 'BEGIN { exit !(n - s < d) }'; }
-kestrova_pid=$(pgrep -P "$game_pid" -x kestrova || echo "$game_pid")
-# PERF=1: sample where the game's CPU time goes (all its threads) while it walks the route.
-perf_pid=""
-if [ "${PERF:-0}" = 1 ]; then
-  perf record -q -e cpu-clock -F 499 -p "$kestrova_pid" -o "$work/perf.data" -- sleep "$route_seconds" >/dev/null 2>&1 &
-  perf_pid=$!
-fi
-# CPU time the game's threads spent (user + system, clock ticks): a figure that, unlike the
-# wall time, hardly changes when other work shares the machine.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$kestrova_pid/stat"; }
-start_ticks=$(cpu_ticks)
-start_line=$(wc -l <"$out")
-start_time=$(date +%s.%N)
-step=0
-while time_left; do
-  ${lap[$((step % ${#lap[@]}))]}
-  step=$((step + 1))
-done
-end_time=$(date +%s.%N)
-end_line=$(wc -l <"$out")
-end_ticks=$(cpu_ticks)
-peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$kestrova_pid/status" 2>/dev/null || echo "?")
-
 xdo keydown Escape; sleep 1.5; xdo keyup Escape
 for _ in $(seq 60); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.5; done
 # Without this the wait below would sit until the game's own time limit, minutes away.
@@ -127,8 +92,31 @@ kill -0 "$game_pid" 2>/dev/null && { echo "the game did not end within 30 s of E
 wait "$game_pid" 2>/dev/null || true
 game_pid=""
 
-if [ -n "$perf_pid" ]; then
-  wait "$perf_pid" || true
+# The route: the shipped demo as a timedemo. A wrapper reports the CPU time the game's threads
+# spent (a figure that, unlike the wall time, hardly changes when other work shares the
+# machine) and its peak resident memory. PERF=1 samples where that CPU time goes.
+route_out="$work/route.txt"
+route_command=("$build/kestrova" --timedemo "$demo")
+if [ "${PERF:-0}" = 1 ]; then
+  route_command=(perf record -q -e cpu-clock -F 499 -o "$work/perf.data" -- "${route_command[@]}")
+fi
+usage=$(cd "$work/run" && python3 - "$route_out" "${route_command[@]}" <<'PY'
+import resource, subprocess, sys
+with open(sys.argv[1], "w") as out:
+    try:
+        status = subprocess.run(sys.argv[2:], stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                                timeout=1800).returncode
+    except subprocess.TimeoutExpired:
+        sys.exit("the timedemo did not end within 30 minutes")
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(status, usage.ru_utime + usage.ru_stime, usage.ru_maxrss)
+PY
+) || { echo "the timedemo could not be run:" >&2; tail -20 "$route_out" >&2; exit 1; }
+read -r route_status route_cpu_s peak_kb <<<"$usage"
+[ "$route_status" = 0 ] || { echo "kestrova --timedemo $demo ended with status $route_status:" >&2; tail -20 "$route_out" >&2; exit 1; }
+grep -q '^timedemo: ' "$route_out" || { echo "no timedemo line from the game:" >&2; tail -20 "$route_out" >&2; exit 1; }
+
+if [ "${PERF:-0}" = 1 ]; then
   # Our code is the executable itself; the GL driver is swrast_dri.so plus the shaders it
   # compiles at run time, which perf sees as anonymous memory ("[unknown]" / "//anon").
   echo "where the CPU time went (share of samples, by object):"
@@ -136,40 +124,36 @@ if [ -n "$perf_pid" ]; then
   echo "our own code's hottest functions:"
   perf report -i "$work/perf.data" --sort dso,symbol --dsos kestrova --stdio 2>/dev/null | grep -E '^ +[0-9]' | head -8
 fi
-if [ "${KEEP_OUTPUT:-0}" = 1 ]; then mkdir -p bench-output && cp "$out" bench-output/game.txt; fi
+if [ "${KEEP_OUTPUT:-0}" = 1 ]; then mkdir -p bench-output && cp "$out" bench-output/game.txt && cp "$route_out" bench-output/route.txt; fi
 
 reference_limit=$((reference_seconds + 120)) # its start-up, then the timed frames
 reference=$(cd "$work/run" && timeout -k 5 "$reference_limit" "$build/kestrova_reference_terrain" "$reference_seconds" 1280 720) ||
   { echo "kestrova_reference_terrain: no result within $reference_limit s (or it failed)" >&2; exit 1; }
 
-sed -n "$((start_line + 1)),${end_line}p" "$out" >"$work/route.txt"
 sed -n "$((still_start_line + 1)),${still_end_line}p" "$out" >"$work/still.txt"
-python3 - "$work/route.txt" "$work/still.txt" "$start_time" "$end_time" "$reference" "$peak_kb" "$((end_ticks - start_ticks))" "$(getconf CLK_TCK)" <<'PY'
+python3 - "$route_out" "$work/still.txt" "$reference" "$peak_kb" "$route_cpu_s" <<'PY'
 import re, statistics, sys
-route, still, start, end, reference, peak = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), sys.argv[5], sys.argv[6]
-cpu_ms = 1000.0 * int(sys.argv[7]) / int(sys.argv[8])
+route, still, reference, peak, cpu_s = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], float(sys.argv[5])
 def read_lines(path):
     return [l.split(" ", 1) for l in open(path).read().splitlines() if " " in l]
 def frame_stamps(lines):
     return [float(t) for t, text in lines if re.match(r"^FPS: \d+$", text)]
-lines = read_lines(route)
-stamps = frame_stamps(lines)
-printed = sorted(int(text.split()[1]) for t, text in lines if re.match(r"^FPS: \d+$", text))
-if len(stamps) < 3:
-    sys.exit("fewer than 3 frames on the route")
-frame_ms = sorted(1000.0 * (b - a) for a, b in zip(stamps, stamps[1:]))
-def pct(values, f):
-    return values[min(len(values) - 1, int(f * (len(values) - 1) + 0.5))]
-median_ms = statistics.median(frame_ms)
-slow_ms = pct(frame_ms, 0.9)  # the 10th percentile of the rate is the 90th of the frame time
+route_text = open(route).read()
+timing = re.search(r"^timedemo: (\d+) frames in ([\d.]+) s, ([\d.]+) fps \(median frame ([\d.]+) ms, "
+                   r"slowest tenth ([\d.]+) ms\)$", route_text, re.M)
+end_line = re.search(r"^Demo end: .*$", route_text, re.M)
+if not timing:
+    sys.exit("the timedemo line cannot be read")
+frames, seconds = int(timing.group(1)), float(timing.group(2))
+median_ms, slow_ms = float(timing.group(4)), float(timing.group(5))
 ref = dict(kv.split("=") for kv in reference.split()[1:])
 ref_ms = float(ref["median_ms"])
-print(f"game:      {len(frame_ms)} frames in {end - start:.1f} s: median {1000 / median_ms:.2f} fps ({median_ms:.1f} ms), "
-      f"10th percentile {1000 / slow_ms:.2f} fps ({slow_ms:.1f} ms); the game's own FPS print: median "
-      f"{statistics.median(printed):g}; peak resident {peak} kB")
-game_cpu = cpu_ms / len(frame_ms)
-print(f"cpu:       {game_cpu:.1f} ms of CPU time per frame (all the game's threads); reference {float(ref['cpu_ms']):.2f} ms; "
-      f"ratio {game_cpu / float(ref['cpu_ms']):.2f}")
+print(f"game:      the demo's {frames} frames in {seconds:.1f} s: median {1000 / median_ms:.2f} fps ({median_ms:.1f} ms), "
+      f"10th percentile {1000 / slow_ms:.2f} fps ({slow_ms:.1f} ms); peak resident {peak} kB")
+print(f"           {end_line.group(0) if end_line else 'no demo end line'}")
+game_cpu = 1000.0 * cpu_s / frames
+print(f"cpu:       {game_cpu:.1f} ms of CPU time per frame (all the game's threads, start-up included); "
+      f"reference {float(ref['cpu_ms']):.2f} ms; ratio {game_cpu / float(ref['cpu_ms']):.2f}")
 print(f"reference: {ref['frames']} frames: median {float(ref['median_fps']):.1f} fps ({ref_ms:.2f} ms), "
       f"10th percentile {float(ref['p10_fps']):.1f} fps")
 print(f"ratio:     game median frame time / reference median frame time = {median_ms / ref_ms:.2f}")
@@ -197,6 +181,6 @@ def breakdown(label, lines):
     for k, v in steps.items():
         m = statistics.median(v)
         print(f"  {k:<11} {m:8.2f} ms  {100 * m / frame:5.1f} %")
-breakdown("route", lines)
+breakdown("route", [("0", l) for l in route_text.splitlines()])
 breakdown("standing at the start", read_lines(still))
 PY

@@ -169,3 +169,23 @@ TEST_F(Demo, ACutDemoAndADemoOfAnotherLevelAreRefusedBeforeAnyFrame) {
     EXPECT_NE(out.find("game.kdm: a demo of another level"), std::string::npos) << out;
     EXPECT_EQ(out.find("Using OpenGL"), std::string::npos);
 }
+
+// The demo the repository ships (demos/island.kdm, the frame-rate benchmark's route): walking
+// to two logs and delivering them, then a helicopter called over until it has seen too much.
+// Played back it must end where it ended when it was recorded. A change to the game's rules,
+// its physics or the default level changes this end on purpose: check the new end in the game,
+// then record the demo again (kestrova --record) or update the line.
+TEST(ShippedDemo, PlaysBackToItsRecordedEnd) {
+    XServer x;
+    WorkDir dir;
+    dir.CopyGameData();
+    dir.WriteConfig(640, 480);
+    fs::copy_file(fs::path(KESTROVA_SOURCE_DIR) / "demos" / "island.kdm", dir.Path() / "island.kdm");
+    GameProcess game(x, dir, {}, {"--timedemo", "island.kdm"});
+    EXPECT_EQ(game.WaitForExit(900s), 0) << game.Output();
+    EXPECT_EQ(LastLineStartingWith(game.Output(), "Demo end: "),
+              "Demo end: frame 187, position 1576.61 77.73 1121.78, logs 2, blood 0.422")
+        << game.Output();
+    EXPECT_EQ(LastLineStartingWith(game.Output(), "timedemo: ").rfind("timedemo: 187 frames in ", 0), 0u)
+        << game.Output();
+}
