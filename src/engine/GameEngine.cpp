@@ -40,11 +40,13 @@ btScalar AverageCoefficients(const btCollisionObject* a, const btCollisionObject
     return ((a->*coefficient)() + (b->*coefficient)()) * btScalar(0.5);
 }
 
-void PrintSdlErrorIfAny(int line) {
+// SDL reports some problems only through SDL_GetError (a window created with a fallback, a GL
+// context with other attributes): say where they came up, once.
+void PrintSdlErrorIfAny(const char* step) {
     const char* error = SDL_GetError();
     if (error && *error) {
         std::printf("SDL Error: %s\n", error);
-        std::printf(" + line: %i\n", line);
+        std::printf(" + while: %s\n", step);
         SDL_ClearError();
     }
 }
@@ -161,7 +163,7 @@ void GameEngine::Init() {
                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window)
         FatalError(std::string("Unable to create window: ") + SDL_GetError());
-    PrintSdlErrorIfAny(534);
+    PrintSdlErrorIfAny("creating the window");
 
     SDL_SetWindowGrab(window, SDL_TRUE);
     SDL_SetRelativeMouseMode(SDL_TRUE);
@@ -170,7 +172,7 @@ void GameEngine::Init() {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
 
     glContext = SDL_GL_CreateContext(window);
-    PrintSdlErrorIfAny(545);
+    PrintSdlErrorIfAny("creating the OpenGL context");
     if (!glContext)
         FatalError("Unable to create an OpenGL 3.3 core context");
 

@@ -146,7 +146,6 @@ public:
     void ProcessPendingComponents();
 
     bool IsHeld(SDL_Scancode key) const { return key < kKeyTableSize && keyHeld[key]; }
-    bool WasPressed(SDL_Scancode key) const { return key < kKeyTableSize && keyPressed[key]; }
 };
 
 } // namespace Engine
