@@ -1,10 +1,10 @@
 #include "game/CollectingPlaceBehaviour.h"
 
 #include "engine/Entity.h"
-#include "engine/GameConstants.h"
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
+#include "game/GameRules.h"
 #include "game/Player.h"
 #include "game/WoodInteraction.h"
 #include "render/Camera.h"

@@ -11,6 +11,7 @@
 #include "engine/Pass.h"
 #include "engine/SoundPositioning.h"
 #include "engine/Transformation.h"
+#include "game/GameRules.h"
 #include "game/HelicopterBehaviour.h"
 #include "game/Player.h"
 #include "render/Camera.h"

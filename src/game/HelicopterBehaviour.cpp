@@ -9,10 +9,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Entity.h"
-#include "engine/GameConstants.h"
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
+#include "game/GameRules.h"
 #include "game/Player.h"
 #include "physics/PhysicsQueries.h"
 #include "render/Camera.h"

@@ -12,6 +12,7 @@
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"
 #include "game/CollectingPlaceBehaviour.h"
+#include "game/GameRules.h"
 #include "game/GameSounds.h"
 #include "game/HelicopterBehaviour.h"
 #include "game/Hud.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/Entity.h"
-#include "engine/GameConstants.h"
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
+#include "game/GameRules.h"
 #include "physics/CameraMovement.h"
 #include "render/Camera.h"
 #include "render/Model.h"

@@ -5,6 +5,8 @@
 
 #include "engine/Component.h"
 #include "engine/Operation.h"
+// The rules that decide this state (blood limits, deliveries to win) come with it.
+#include "game/GameRules.h"
 
 namespace Engine {
 class Entity;

@@ -7,11 +7,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Entity.h"
-#include "engine/GameConstants.h"
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
 #include "game/CollectingPlaceBehaviour.h"
+#include "game/GameRules.h"
 #include "game/Player.h"
 #include "physics/CameraMovement.h"
 #include "physics/CharacterController.h"

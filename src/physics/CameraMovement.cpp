@@ -11,6 +11,7 @@
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
+#include "game/GameRules.h"
 #include "game/Player.h"
 #include "physics/CharacterController.h"
 #include "render/Camera.h"

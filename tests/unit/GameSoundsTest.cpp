@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GameConstants.h"
+#include "game/GameRules.h"
 #include "game/GameSounds.h"
 
 using Game::Ground;
