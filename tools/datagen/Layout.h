@@ -3,6 +3,11 @@
 // sea lies at height 20. Change a size here, not in the generators.
 #pragma once
 
+#include "engine/GameConstants.h"
+#include "game/GameRules.h"
+
+#include <string>
+
 namespace Datagen::Layout {
 
 constexpr float kWorldSize = 2048.0f;  // island extent along x and z, world units
@@ -23,34 +28,50 @@ constexpr float kWalkableSlope = 0.8f; // rise over run we still call comfortabl
 inline float ByteToHeight(int byte) { return byte / 255.0f * kMaxHeight; }
 inline float WaterByte() { return kWaterHeight / kMaxHeight * 255.0f; } // about 39.8
 
-// Output files, relative to the output folder.
-constexpr const char* kConfigFile = "config/vars.txt";
-constexpr const char* kHeightMap = "textures/heightmap.png";
-constexpr const char* kHeightMapCache = "textures/heightmap.png.tex.bmp"; // written by the game
-constexpr const char* kSandTexture = "textures/sandtext.jpg";
-constexpr const char* kGrassTexture = "textures/grasstext.jpg";
-constexpr const char* kStoneTexture = "textures/stonetext.jpg";
-constexpr const char* kWaterHeights = "textures/water.png";
-constexpr const char* kWaterHeightsCache = "textures/water.png.tex.bmp"; // written by the game
-constexpr const char* kWaterNormals = "textures/normalMap.png";
-constexpr const char* kWaterDudv = "textures/dudvmap.jpg";
-constexpr const char* kObjectMap = "textures/objectmap.png";
-constexpr const char* kIntroScreen = "textures/intro1.png";
-constexpr const char* kWinScreen = "textures/win.png";
-constexpr const char* kLostScreen = "textures/lost.png";
-// Sound effects (the game names the same files in src/engine/GameConstants.h).
-constexpr const char* kRotorSound = "sounds/rotor.wav";         // a seamless loop
-constexpr const char* kWavesSound = "sounds/waves.wav";         // a seamless loop
-constexpr const char* kSandSteps[] = {"sounds/step_sand1.wav", "sounds/step_sand2.wav"};
-constexpr const char* kGrassSteps[] = {"sounds/step_grass1.wav", "sounds/step_grass2.wav"};
-constexpr const char* kStoneSteps[] = {"sounds/step_stone1.wav", "sounds/step_stone2.wav"};
-constexpr const char* kSplashSound = "sounds/splash.wav";
-constexpr const char* kLogTakenSound = "sounds/log_taken.wav";
-constexpr const char* kLogDroppedSound = "sounds/log_dropped.wav";
-constexpr const char* kLogDeliveredSound = "sounds/log_delivered.wav";
-constexpr const char* kAlarmSound = "sounds/alarm.wav";
-constexpr const char* kWinSound = "sounds/win.wav";
-constexpr const char* kLostSound = "sounds/lost.wav";
+// Output files, relative to the output folder: the names the game reads, taken from its own
+// headers so that a file renamed there is renamed here.
+constexpr const char* kConfigFile = Engine::Files::kConfig;
+constexpr const char* kHeightMap = Engine::Files::kHeightMap;
+constexpr const char* kSandTexture = Engine::Files::kSandLayer;
+constexpr const char* kGrassTexture = Engine::Files::kGrassLayer;
+constexpr const char* kStoneTexture = Engine::Files::kStoneLayer;
+constexpr const char* kWaterHeights = Engine::Water::kHeightMap;
+constexpr const char* kWaterNormals = Engine::Water::kNormalMap;
+constexpr const char* kWaterDudv = Engine::Water::kDudvMap;
+constexpr const char* kObjectMap = Engine::Files::kObjectMap;
+constexpr const char* kIntroScreen = Game::PlayerRules::kIntroScreen;
+constexpr const char* kWinScreen = Game::PlayerRules::kWinScreen;
+constexpr const char* kLostScreen = Game::PlayerRules::kLostScreen;
+// Models, each with its .mtl and textures in the same folder.
+constexpr const char* kPalmModel = Engine::Files::kPalmModel;
+constexpr const char* kSecondPalmModel = Engine::Files::kSecondPalmModel;
+constexpr const char* kHelicopterBodyModel = Engine::Files::kHelicopterBodyModel;
+constexpr const char* kMainRotorModel = Engine::Files::kMainRotorModel;
+constexpr const char* kTailRotorModel = Engine::Files::kTailRotorModel;
+constexpr const char* kArrowModel = Engine::Files::kArrowModel;
+constexpr const char* kRockModel = Engine::Files::kRockModel;
+constexpr const char* kWoodModel = Engine::Files::kWoodModel;
+constexpr const char* kSkyboxModel = Engine::Files::kSkyboxModel;
+// Sound effects.
+constexpr const char* kRotorSound = Engine::Sounds::kRotor;         // a seamless loop
+constexpr const char* kWavesSound = Engine::Sounds::kWaves;         // a seamless loop
+inline constexpr const auto& kSandSteps = Engine::Sounds::kSandSteps;
+inline constexpr const auto& kGrassSteps = Engine::Sounds::kGrassSteps;
+inline constexpr const auto& kStoneSteps = Engine::Sounds::kStoneSteps;
+constexpr const char* kSplashSound = Engine::Sounds::kSplash;
+constexpr const char* kLogTakenSound = Engine::Sounds::kLogTaken;
+constexpr const char* kLogDroppedSound = Engine::Sounds::kLogDropped;
+constexpr const char* kLogDeliveredSound = Engine::Sounds::kLogDelivered;
+constexpr const char* kAlarmSound = Engine::Sounds::kAlarm;
+constexpr const char* kWinSound = Engine::Sounds::kWin;
+constexpr const char* kLostSound = Engine::Sounds::kLost;
+
+// The painted texture the game caches beside a height map (the island's and the sea's) on its
+// first run. It is never checked against the height map again, so a generator that rewrites a
+// height map removes this file with it.
+inline std::string GameCacheOf(const char* heightMap) {
+    return heightMap + std::string(Engine::TerrainCache::kBmpSuffix);
+}
 
 // Fonts come from the Debian package fonts-dejavu-core.
 constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -25,10 +25,10 @@ namespace {
 
 // The game's splat-texture cache is built from the height map on its first run and
 // never checked again: a changed height map must take its stale cache with it.
-bool SaveWithCache(const Image& image, const std::string& out, const char* file, const char* cache) {
+bool SaveWithCache(const Image& image, const std::string& out, const char* file) {
     WriteResult result = SaveImage(image, out + "/" + file);
     if (result == WriteResult::Written)
-        RemoveIfPresent(out + "/" + cache);
+        RemoveIfPresent(out + "/" + Layout::GameCacheOf(file));
     return result != WriteResult::Failed;
 }
 
@@ -40,7 +40,7 @@ bool Generate(const std::string& out, const std::string& preview) {
     bool ok = WriteConfig(out);
 
     Terrain island = BuildIsland();
-    ok = SaveWithCache(HeightMapImage(island), out, Layout::kHeightMap, Layout::kHeightMapCache) && ok;
+    ok = SaveWithCache(HeightMapImage(island), out, Layout::kHeightMap) && ok;
     ObjectMap level = PlaceObjects(island);
     ok = SaveImage(ObjectMapImage(level), out + "/" + Layout::kObjectMap) != WriteResult::Failed && ok;
     if (!preview.empty())

@@ -81,7 +81,7 @@ bool WriteWaterImages(const std::string& out) {
     // sea changes, as for the island.
     WriteResult sea = SaveImage(SeaHeights(), out + "/" + Layout::kWaterHeights);
     if (sea == WriteResult::Written)
-        RemoveIfPresent(out + "/" + Layout::kWaterHeightsCache);
+        RemoveIfPresent(out + "/" + Layout::GameCacheOf(Layout::kWaterHeights));
     bool ok = sea != WriteResult::Failed;
     ok = SaveImage(normals, out + "/" + Layout::kWaterNormals) != WriteResult::Failed && ok;
     ok = SaveImage(dudv, out + "/" + Layout::kWaterDudv) != WriteResult::Failed && ok;

@@ -1,12 +1,16 @@
 // The generator as the build uses it: every file the game reads is written, two runs
 // give the same bytes, and a rerun respects the game's terrain cache.
 #include "GeneratedData.h"
+#include "engine/GameConstants.h"
+#include "game/GameRules.h"
+#include "game/HudLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
 #include <sys/stat.h>
 
 namespace DatagenTest {
@@ -14,44 +18,52 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The files the game reads, by the names its own headers give them.
 const char* const kGameFiles[] = {
-    "config/vars.txt",
-    "textures/heightmap.png",
-    "textures/sandtext.jpg",
-    "textures/grasstext.jpg",
-    "textures/stonetext.jpg",
-    "textures/water.png",
-    "textures/normalMap.png",
-    "textures/dudvmap.jpg",
-    "textures/objectmap.png",
-    "textures/intro1.png",
-    "textures/win.png",
-    "textures/lost.png",
-    "objects/palm/palmtree.obj",
-    "objects/palm2/palm_tree_lowpoly.obj",
-    "objects/heli2/body.obj",
-    "objects/heli2/main_rotor.obj",
-    "objects/heli2/side_rotor.obj",
-    "objects/arrow/arrow.obj",
-    "objects/rock/rock.obj",
-    "objects/wood/wood.obj",
-    "objects/skybox/skybox.obj",
-    "sounds/rotor.wav",
-    "sounds/waves.wav",
-    "sounds/step_sand1.wav",
-    "sounds/step_sand2.wav",
-    "sounds/step_grass1.wav",
-    "sounds/step_grass2.wav",
-    "sounds/step_stone1.wav",
-    "sounds/step_stone2.wav",
-    "sounds/splash.wav",
-    "sounds/log_taken.wav",
-    "sounds/log_dropped.wav",
-    "sounds/log_delivered.wav",
-    "sounds/alarm.wav",
-    "sounds/win.wav",
-    "sounds/lost.wav",
+    Engine::Files::kConfig,
+    Engine::Files::kHeightMap,
+    Engine::Files::kSandLayer,
+    Engine::Files::kGrassLayer,
+    Engine::Files::kStoneLayer,
+    Engine::Water::kHeightMap,
+    Engine::Water::kNormalMap,
+    Engine::Water::kDudvMap,
+    Engine::Files::kObjectMap,
+    Game::PlayerRules::kIntroScreen,
+    Game::PlayerRules::kWinScreen,
+    Game::PlayerRules::kLostScreen,
+    Game::HudLayout::kPausedScreen,
+    Game::HudLayout::kBloodFrame,
+    Game::HudLayout::kBloodFill,
+    Game::HudLayout::kBloodMark,
+    Engine::Files::kPalmModel,
+    Engine::Files::kSecondPalmModel,
+    Engine::Files::kHelicopterBodyModel,
+    Engine::Files::kMainRotorModel,
+    Engine::Files::kTailRotorModel,
+    Engine::Files::kArrowModel,
+    Engine::Files::kRockModel,
+    Engine::Files::kWoodModel,
+    Engine::Files::kSkyboxModel,
+    Engine::Sounds::kRotor,
+    Engine::Sounds::kWaves,
+    Engine::Sounds::kSandSteps[0],
+    Engine::Sounds::kSandSteps[1],
+    Engine::Sounds::kGrassSteps[0],
+    Engine::Sounds::kGrassSteps[1],
+    Engine::Sounds::kStoneSteps[0],
+    Engine::Sounds::kStoneSteps[1],
+    Engine::Sounds::kSplash,
+    Engine::Sounds::kLogTaken,
+    Engine::Sounds::kLogDropped,
+    Engine::Sounds::kLogDelivered,
+    Engine::Sounds::kAlarm,
+    Engine::Sounds::kWin,
+    Engine::Sounds::kLost,
 };
+
+// The painted texture the game writes beside its height map on its first run.
+const std::string kHeightMapCache = std::string(Engine::Files::kHeightMap) + Engine::TerrainCache::kBmpSuffix;
 
 std::set<std::string> ListFiles(const std::string& root) {
     std::set<std::string> files;
@@ -94,13 +106,14 @@ TEST(GeneratorRuns, ARerunLeavesUnchangedFilesAndTheTerrainCacheAlone) {
     int status = -1;
     std::string out = RunGeneratorIntoNewFolder(status);
     ASSERT_EQ(status, 0);
-    const std::string cache = out + "/textures/heightmap.png.tex.bmp";
+    const std::string cache = out + "/" + kHeightMapCache;
     WriteFile(cache, "painted by the game");
-    ino_t heightMap = Inode(out + "/textures/heightmap.png"), palm = Inode(out + "/objects/palm/palmtree.obj");
+    ino_t heightMap = Inode(out + "/" + Engine::Files::kHeightMap),
+          palm = Inode(out + "/" + Engine::Files::kPalmModel);
 
     ASSERT_EQ(RunGenerator(out), 0);
-    EXPECT_EQ(Inode(out + "/textures/heightmap.png"), heightMap);
-    EXPECT_EQ(Inode(out + "/objects/palm/palmtree.obj"), palm);
+    EXPECT_EQ(Inode(out + "/" + Engine::Files::kHeightMap), heightMap);
+    EXPECT_EQ(Inode(out + "/" + Engine::Files::kPalmModel), palm);
     std::vector<uint8_t> kept = ReadBytes(cache);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "painted by the game");
     for (const std::string& file : ListFiles(out))
@@ -111,12 +124,13 @@ TEST(GeneratorRuns, AChangedHeightMapTakesItsStaleTerrainCacheWithIt) {
     int status = -1;
     std::string out = RunGeneratorIntoNewFolder(status);
     ASSERT_EQ(status, 0);
-    WriteFile(out + "/textures/heightmap.png", "an older island");
-    WriteFile(out + "/textures/heightmap.png.tex.bmp", "painted from the older island");
+    WriteFile(out + "/" + Engine::Files::kHeightMap, "an older island");
+    WriteFile(out + "/" + kHeightMapCache, "painted from the older island");
 
     ASSERT_EQ(RunGenerator(out), 0);
-    EXPECT_FALSE(fs::exists(out + "/textures/heightmap.png.tex.bmp"));
-    EXPECT_TRUE(ReadBytes(out + "/textures/heightmap.png") == ReadBytes(FirstRun() + "/textures/heightmap.png"));
+    EXPECT_FALSE(fs::exists(out + "/" + kHeightMapCache));
+    EXPECT_TRUE(ReadBytes(out + "/" + Engine::Files::kHeightMap) ==
+                ReadBytes(FirstRun() + "/" + Engine::Files::kHeightMap));
 }
 
 TEST(GeneratorRuns, FailsWhenItCannotWriteTheOutputFolder) {
@@ -129,7 +143,7 @@ TEST(GeneratorRuns, FailsWhenItCannotWriteTheOutputFolder) {
 }
 
 TEST(ConfigFile, HoldsAWindowedDefaultWithAVisibleSun) {
-    std::ifstream in(FirstRun() + "/config/vars.txt");
+    std::ifstream in(FirstRun() + "/" + Engine::Files::kConfig);
     std::string width, height, brightness, fullScreen, extra;
     ASSERT_TRUE(std::getline(in, width) && std::getline(in, height) && std::getline(in, brightness) &&
                 std::getline(in, fullScreen));

@@ -1,6 +1,8 @@
 // Every image the game decodes: formats its texture loader and CPU readers rely on,
 // seamless tiles where the game repeats them, and screens that can be read.
 #include "GeneratedData.h"
+#include "engine/GameConstants.h"
+#include "game/GameRules.h"
 
 #include <gtest/gtest.h>
 
@@ -81,11 +83,11 @@ TEST_P(SeamlessTile, RepeatsWithoutAVisibleSeam) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GroundAndWater, SeamlessTile,
-                         ::testing::Values(TileCase{"textures/sandtext.jpg", 3, true},
-                                           TileCase{"textures/grasstext.jpg", 3, false},
-                                           TileCase{"textures/stonetext.jpg", 3, true},
-                                           TileCase{"textures/normalMap.png", 3, true},
-                                           TileCase{"textures/dudvmap.jpg", 3, true}));
+                         ::testing::Values(TileCase{Engine::Files::kSandLayer, 3, true},
+                                           TileCase{Engine::Files::kGrassLayer, 3, false},
+                                           TileCase{Engine::Files::kStoneLayer, 3, true},
+                                           TileCase{Engine::Water::kNormalMap, 3, true},
+                                           TileCase{Engine::Water::kDudvMap, 3, true}));
 
 double Correlation(const Picture& a, const Picture& b, int channel) {
     double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
@@ -101,8 +103,8 @@ double Correlation(const Picture& a, const Picture& b, int channel) {
 }
 
 TEST(WaterImages, NormalAndDistortionMapsDescribeTheSameWaves) {
-    Picture normals = LoadPicture(FirstRun() + "/textures/normalMap.png");
-    Picture dudv = LoadPicture(FirstRun() + "/textures/dudvmap.jpg");
+    Picture normals = LoadPicture(FirstRun() + "/" + Engine::Water::kNormalMap);
+    Picture dudv = LoadPicture(FirstRun() + "/" + Engine::Water::kDudvMap);
     ASSERT_TRUE(normals.ok && dudv.ok);
     ASSERT_EQ(normals.width, dudv.width);
     ASSERT_EQ(normals.height, dudv.height);
@@ -116,7 +118,7 @@ TEST(WaterImages, NormalAndDistortionMapsDescribeTheSameWaves) {
 }
 
 TEST(WaterImages, SeaHeightsMakeAGentleSwell) {
-    Picture sea = LoadPicture(FirstRun() + "/textures/water.png");
+    Picture sea = LoadPicture(FirstRun() + "/" + Engine::Water::kHeightMap);
     ASSERT_TRUE(sea.ok) << sea.error;
     int low = 255, high = 0;
     for (int r = 0; r < sea.height; ++r) {
@@ -172,9 +174,9 @@ TEST_P(ScreenImage, FitsTheWindowAndCarriesReadableText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenImage,
-                         ::testing::Values(ScreenCase{"textures/intro1.png", 1200, 380, false},
-                                           ScreenCase{"textures/win.png", 1200, 680, false},
-                                           ScreenCase{"textures/lost.png", 1200, 680, true}));
+                         ::testing::Values(ScreenCase{Game::PlayerRules::kIntroScreen, 1200, 380, false},
+                                           ScreenCase{Game::PlayerRules::kWinScreen, 1200, 680, false},
+                                           ScreenCase{Game::PlayerRules::kLostScreen, 1200, 680, true}));
 
 } // namespace
 } // namespace DatagenTest

@@ -2,6 +2,7 @@
 // (j, i) of either image is row j, column i, and stands for world x = j / W × 2048,
 // z = i / H × 2048; a height byte of 255 is 128 units, the sea lies at 20 (byte ≈ 40).
 #include "GeneratedData.h"
+#include "engine/GameConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,8 @@ struct Spot {
 class Level : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        heights = new Picture(LoadPicture(FirstRun() + "/textures/heightmap.png"));
-        objects = new Picture(LoadPicture(FirstRun() + "/textures/objectmap.png"));
+        heights = new Picture(LoadPicture(FirstRun() + "/" + Engine::Files::kHeightMap));
+        objects = new Picture(LoadPicture(FirstRun() + "/" + Engine::Files::kObjectMap));
     }
     static void TearDownTestSuite() {
         delete heights;

@@ -2,6 +2,7 @@
 // that exists beside the model, normals and texture coordinates, and the sizes the
 // level loader's placements assume.
 #include "GeneratedData.h"
+#include "engine/GameConstants.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -121,20 +122,20 @@ INSTANTIATE_TEST_SUITE_P(
     Objects, ModelFile,
     ::testing::Values(
         // Palms: sunk 4 into the ground, trunk to about 60, crown about 50 across.
-        ModelCase{"objects/palm/palmtree.obj", {35, 70}, {56, 68}, {35, 70}, {-6, 0}, 2000},
-        ModelCase{"objects/palm2/palm_tree_lowpoly.obj", {35, 70}, {56, 68}, {35, 70}, {-6, 0}, 2000},
+        ModelCase{Engine::Files::kPalmModel, {35, 70}, {56, 68}, {35, 70}, {-6, 0}, 2000},
+        ModelCase{Engine::Files::kSecondPalmModel, {35, 70}, {56, 68}, {35, 70}, {-6, 0}, 2000},
         // Helicopter: 45–50 long from the nose (+z) to the tail (z ≈ −35).
-        ModelCase{"objects/heli2/body.obj", {6, 14}, {8, 16}, {45, 52}, {-3, 0}, 4000},
-        ModelCase{"objects/heli2/main_rotor.obj", {30, 48}, {0.2f, 3}, {30, 48}, {-1.5f, 0}, 600},
-        ModelCase{"objects/heli2/side_rotor.obj", {0.2f, 2}, {1, 12}, {1, 12}, {-6, -0.5f}, 400},
+        ModelCase{Engine::Files::kHelicopterBodyModel, {6, 14}, {8, 16}, {45, 52}, {-3, 0}, 4000},
+        ModelCase{Engine::Files::kMainRotorModel, {30, 48}, {0.2f, 3}, {30, 48}, {-1.5f, 0}, 600},
+        ModelCase{Engine::Files::kTailRotorModel, {0.2f, 2}, {1, 12}, {1, 12}, {-6, -0.5f}, 400},
         // The arrow is scaled by 10: 8–12 tall here is 80–120 in the world.
-        ModelCase{"objects/arrow/arrow.obj", {4, 10}, {8, 12}, {4, 10}, {-1, 1}, 400},
+        ModelCase{Engine::Files::kArrowModel, {4, 10}, {8, 12}, {4, 10}, {-1, 1}, 400},
         // The rock is scaled by 6–25 and gets a box 3 × its scale across.
-        ModelCase{"objects/rock/rock.obj", {2.4f, 3.6f}, {1.5f, 3.6f}, {2.4f, 3.6f}, {-1.2f, 0}, 1000},
+        ModelCase{Engine::Files::kRockModel, {2.4f, 3.6f}, {1.5f, 3.6f}, {2.4f, 3.6f}, {-1.2f, 0}, 1000},
         // The log bundle matches its 90 × 4 × 20 box.
-        ModelCase{"objects/wood/wood.obj", {85, 92}, {4, 6}, {18, 22}, {-3, -2}, 2000},
+        ModelCase{Engine::Files::kWoodModel, {85, 92}, {4, 6}, {18, 22}, {-3, -2}, 2000},
         // The sky box is scaled by 280 around the player.
-        ModelCase{"objects/skybox/skybox.obj", {2, 2}, {2, 2}, {2, 2}, {-1, -1}, 12}));
+        ModelCase{Engine::Files::kSkyboxModel, {2, 2}, {2, 2}, {2, 2}, {-1, -1}, 12}));
 
 float NearestVertex(const aiScene* scene, const aiVector3D& point) {
     float best = FLT_MAX;
@@ -145,7 +146,8 @@ float NearestVertex(const aiScene* scene, const aiVector3D& point) {
 }
 
 TEST(HelicopterModel, BodyReachesBothRotorHubsAndRotorsAreCentred) {
-    Import body("objects/heli2/body.obj"), main("objects/heli2/main_rotor.obj"), side("objects/heli2/side_rotor.obj");
+    Import body(Engine::Files::kHelicopterBodyModel), main(Engine::Files::kMainRotorModel),
+        side(Engine::Files::kTailRotorModel);
     ASSERT_TRUE(body.scene && main.scene && side.scene);
     // Where the level loader hangs the rotors: the mast and the tail must be right there.
     EXPECT_LT(NearestVertex(body.scene, aiVector3D(-2.5f, 9.676f, 9.347f)), 1.5f);
@@ -176,7 +178,7 @@ TEST(HelicopterModel, BodyReachesBothRotorHubsAndRotorsAreCentred) {
 }
 
 TEST(ArrowModel, PointsDownWithItsTipUnderTheShaft) {
-    Import arrow("objects/arrow/arrow.obj");
+    Import arrow(Engine::Files::kArrowModel);
     ASSERT_NE(arrow.scene, nullptr) << arrow.Error();
     Bounds b = BoundsOf(arrow.scene);
     float widestY = 0.0f, widest = 0.0f;
@@ -198,7 +200,7 @@ TEST(ArrowModel, PointsDownWithItsTipUnderTheShaft) {
 }
 
 TEST(WoodModel, IsCentredOnItsCollisionBox) {
-    Import wood("objects/wood/wood.obj");
+    Import wood(Engine::Files::kWoodModel);
     ASSERT_NE(wood.scene, nullptr) << wood.Error();
     aiVector3D centre = BoundsOf(wood.scene).Centre();
     EXPECT_LT(std::fabs(centre.x), 1.5f);
@@ -208,7 +210,7 @@ TEST(WoodModel, IsCentredOnItsCollisionBox) {
 }
 
 TEST(SkyboxModel, FacesInwardWithADuskOnEverySide) {
-    Import sky("objects/skybox/skybox.obj");
+    Import sky(Engine::Files::kSkyboxModel);
     ASSERT_NE(sky.scene, nullptr) << sky.Error();
     ASSERT_EQ(sky.scene->mNumMeshes, 6u);
     int sides = 0;
