@@ -433,7 +433,7 @@ void GameEngine::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         // A player who switches to another window is not playing: pause, and stay paused
         // when the window comes back until the player presses P.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && settings.pauseOnFocusLoss)
             SetPaused(true);
         break;
     default:

@@ -54,6 +54,7 @@ void PlayerSettings::Read(std::istream& in, std::ostream& problems, const std::s
     const SwitchSetting switches[] = {
         {"invert_mouse_y", &invertMouseY},
         {"vsync", &vsync},
+        {"pause_on_focus_loss", &pauseOnFocusLoss},
     };
 
     std::string line;

@@ -16,6 +16,9 @@ struct PlayerSettings {
     bool invertMouseY = false;                  // moving the mouse forward looks down
     float fieldOfView = kDefaultFieldOfView;    // 60 … 110
     bool vsync = false;                         // wait for the display's refresh to swap
+    // Switching to another window pauses the game. Off for players who watch it beside another
+    // window, and for tests whose windows share one display and take its focus in turns.
+    bool pauseOnFocusLoss = true;
     // The sea's reflection and refraction pictures, as a fraction of the window's size (0.25 …
     // 1): a slow machine trades their sharpness for frame rate.
     float waterResolution = 1.0f;

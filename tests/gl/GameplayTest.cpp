@@ -506,6 +506,7 @@ TEST_F(Gameplay, PWhileWalkingFreezesThePlayerTheHelicoptersTheirTimerTheWavesAn
 }
 
 TEST_F(Gameplay, LosingTheWindowsFocusPausesAndRegainingItDoesNotResume) {
+    engine->settings.pauseOnFocusLoss = true;
     Start();
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     Frame();
@@ -515,6 +516,12 @@ TEST_F(Gameplay, LosingTheWindowsFocusPausesAndRegainingItDoesNotResume) {
     EXPECT_TRUE(engine->paused);
     PushKey(SDL_SCANCODE_P);
     Frame();
+    EXPECT_FALSE(engine->paused);
+
+    // With the setting off, the game plays on in the background.
+    engine->settings.pauseOnFocusLoss = false;
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frames(2);
     EXPECT_FALSE(engine->paused);
 }
 

@@ -23,6 +23,9 @@ void EngineTest::SetUp() {
     constexpr int kAttempts = 5;
     for (int attempt = 1;; ++attempt) {
         engine = new Engine::GameEngine(width, height, false, "Kestrova GL test");
+        // Tests running side by side on one display take its focus from each other: that must
+        // not pause their games. The test of the focus pause turns it back on.
+        engine->settings.pauseOnFocusLoss = false;
         try {
             // Only Init() is covered: the handler is back to the game's own before the clean-up.
             TestFatal::ThrowOnFatal fatal;

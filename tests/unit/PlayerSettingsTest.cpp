@@ -21,6 +21,7 @@ struct Case {
     const char* problem; // a part of the one reported line, or "" for none
     float waterResolution = 1.0f;
     float volume = 100.0f;
+    bool pauseOnFocusLoss = true;
 };
 
 TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
@@ -52,6 +53,10 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
         {"louder than full", "volume = 150\n", 1.0f, 80.0f, false, false,
          "line 1: volume must be a number from 0 to 100, not \"150\"; using 100"},
         {"a volume in words", "volume = loud\n", 1.0f, 80.0f, false, false, "volume must be a number"},
+        {"playing on beside another window", "pause_on_focus_loss = false\n", 1.0f, 80.0f, false, false, "", 1.0f,
+         100.0f, false},
+        {"a bad value keeps the pause", "pause_on_focus_loss = never\n", 1.0f, 80.0f, false, false,
+         "line 1: pause_on_focus_loss must be true or false, not \"never\"; using true"},
         {"a bad volume keeps an earlier good one", "volume = 30\nvolume = -5\n", 1.0f, 80.0f, false, false,
          "line 2: volume must be a number from 0 to 100, not \"-5\"; using 30", 1.0f, 30.0f},
     };
@@ -66,6 +71,7 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
         EXPECT_EQ(settings.vsync, c.vsync) << c.name;
         EXPECT_FLOAT_EQ(settings.waterResolution, c.waterResolution) << c.name;
         EXPECT_FLOAT_EQ(settings.volume, c.volume) << c.name;
+        EXPECT_EQ(settings.pauseOnFocusLoss, c.pauseOnFocusLoss) << c.name;
         const std::string reported = problems.str();
         if (std::string(c.problem).empty()) {
             EXPECT_EQ(reported, "") << c.name;
