@@ -42,33 +42,10 @@ void Place(Engine::Model* panel, float x, float y, float stretchX = 1.0f) {
                                              glm::vec3(stretchX, 1.0f, 1.0f));
     transformation->Update();
 }
-} // namespace
 
-void Hud::CreatePanels() {
-    // Made in the order they stack: the newest screen lies on top, so the fill covers the
-    // track and the mark the fill.
-    for (int count = 0; count <= kLogsToWin; ++count) {
-        logPanels.push_back(MakePanel(entity, kLogsPrefix + std::to_string(count) + kLogsSuffix));
-        logPanels.back()->hidden = count != 0;
-    }
-    bloodFrame = MakePanel(entity, kBloodFrame);
-    bloodFill = MakePanel(entity, kBloodFill);
-    bloodFill->hidden = true;
-    bloodMark = MakePanel(entity, kBloodMark);
-    pausedScreen = MakePanel(entity, kPausedScreen);
-    pausedScreen->hidden = true;
-    pausedScreen->staysOnTop = true;
-    entity->engine->pausedScreen = pausedScreen;
-}
-
-void Hud::Init() { entity->engine->logicPass->AddOperation(new HudOperation(this)); }
-
-void HudOperation::Execute() {
-    Hud* hud = static_cast<Hud*>(component);
-    Engine::GameEngine* engine = hud->entity->engine;
-    const float width = static_cast<float>(engine->activeCamera->GetWidth());
-    const float height = static_cast<float>(engine->activeCamera->GetHeight());
-
+// Shows the current count and places every panel for a main view of this size; the game's
+// state decides which count shows and how far the blood fill reaches.
+void LayOut(Hud* hud, float width, float height) {
     const int shown = std::clamp(hud->player->woodDelivered, 0, kLogsToWin);
     for (int count = 0; count <= kLogsToWin; ++count) {
         Engine::Model* panel = hud->logPanels[static_cast<size_t>(count)];
@@ -92,6 +69,33 @@ void HudOperation::Execute() {
 
     // Whole pixels for the centre of an even-sized image: its texels fall on the screen's pixels.
     Place(hud->pausedScreen, std::floor(width / 2.0f), std::floor(height / 2.0f));
+}
+} // namespace
+
+void Hud::CreatePanels() {
+    // Made in the order they stack: the newest screen lies on top, so the fill covers the
+    // track and the mark the fill.
+    for (int count = 0; count <= kLogsToWin; ++count)
+        logPanels.push_back(MakePanel(entity, kLogsPrefix + std::to_string(count) + kLogsSuffix));
+    bloodFrame = MakePanel(entity, kBloodFrame);
+    bloodFill = MakePanel(entity, kBloodFill);
+    bloodMark = MakePanel(entity, kBloodMark);
+    pausedScreen = MakePanel(entity, kPausedScreen);
+    pausedScreen->hidden = true;
+    pausedScreen->staysOnTop = true;
+    entity->engine->pausedScreen = pausedScreen;
+    // Laid out now as well as every frame: a game paused before its first frame of play shows
+    // the paused screen where it belongs, and only the current count.
+    LayOut(this, static_cast<float>(entity->engine->width), static_cast<float>(entity->engine->height));
+}
+
+void Hud::Init() { entity->engine->logicPass->AddOperation(new HudOperation(this)); }
+
+void HudOperation::Execute() {
+    Hud* hud = static_cast<Hud*>(component);
+    Engine::GameEngine* engine = hud->entity->engine;
+    LayOut(hud, static_cast<float>(engine->activeCamera->GetWidth()),
+           static_cast<float>(engine->activeCamera->GetHeight()));
 }
 
 } // namespace Game

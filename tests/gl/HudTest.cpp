@@ -14,6 +14,7 @@
 #include "engine/Entity.h"
 #include "engine/FixedScene.h"
 #include "engine/GameConstants.h"
+#include "engine/Transformation.h"
 #include "game/Hud.h"
 #include "game/HudLayout.h"
 #include "game/Player.h"
@@ -163,4 +164,14 @@ TEST_F(HudTest, ThePausedScreenCoversTheCentreOnlyWhilePausedAndAboveNewerScreen
     Frame();
     window = ReadWindowPixels(width, height);
     EXPECT_GT(Difference(window, kPausedScreen, left, top), 0.05);
+}
+
+TEST_F(HudTest, EveryPanelIsLaidOutBeforeTheFirstFrame) {
+    // A game paused before it ran a frame still shows its paused screen in the middle.
+    EXPECT_EQ(hud->pausedScreen->entity->transformation->WorldPosition(), glm::vec3(width / 2, height / 2, 0));
+    for (int count = 0; count <= kLogsToWin; ++count)
+        EXPECT_EQ(hud->logPanels[static_cast<size_t>(count)]->hidden, count != 0) << count;
+    EXPECT_TRUE(hud->bloodFill->hidden);
+    EXPECT_EQ(hud->bloodFrame->entity->transformation->WorldPosition(),
+              glm::vec3(width - kMargin - kBloodWidth / 2, kMargin + kBloodHeight / 2, 0));
 }
