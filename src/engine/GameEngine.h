@@ -3,6 +3,11 @@
 // physics world, the root entity, the four passes, this frame's input state, the debug
 // settings of the function keys, and the frame loop. main() builds the scene under
 // rootEntity and calls Run(); components reach the engine through their entity.
+//
+// This file and GameEngine.cpp hold the loop: one frame's steps in order, the events and the
+// pause. The rest lives beside it: the window and GL start-up in Platform, the Bullet world and
+// its step in physics/PhysicsWorld, the debug keys in FunctionKeys, and the events a demo
+// records in DemoEvents.
 
 #include <SDL.h>
 
@@ -12,12 +17,7 @@
 
 #include "engine/PlayerSettings.h"
 #include "engine/Random.h"
-
-class btBroadphaseInterface;
-class btCollisionDispatcher;
-class btConstraintSolver;
-class btDefaultCollisionConfiguration;
-class btDiscreteDynamicsWorld;
+#include "physics/PhysicsWorld.h"
 
 namespace Engine {
 
@@ -30,7 +30,6 @@ class DepthPass;
 class Entity;
 class Model;
 class Pass;
-class PhysicsStepListener;
 class RenderPass;
 
 // The key tables cover the first 322 SDL scancodes; anything above is ignored.
@@ -70,16 +69,7 @@ public:
     DepthPass* depthPass = nullptr;  // shadow maps (owned)
     RenderPass* renderPass = nullptr; // scene drawing (owned)
 
-    // Physics world (Bullet), created by Init(), released by Shutdown().
-    btDefaultCollisionConfiguration* collisionConfiguration = nullptr;
-    btCollisionDispatcher* dispatcher = nullptr;
-    btBroadphaseInterface* broadphase = nullptr;
-    btConstraintSolver* solver = nullptr;
-    btDiscreteDynamicsWorld* scene = nullptr;
-    std::vector<PhysicsStepListener*> physicsStepListeners; // (not owned)
-    // Simulated seconds per elapsed millisecond: the float just above 1/300, so the world
-    // runs 3⅓ times faster than the clock (the island's units are large).
-    float physicsTimeScale = 0.0f;
+    PhysicsWorld physics; // the Bullet world; created by Init(), destroyed by Shutdown()
 
     bool running = false; // the frame loop has started: new components go to pendingComponents
     uint64_t framesRun = 0; // frames that ran to their end
@@ -130,19 +120,15 @@ public:
     // Freezes or resumes the game: while paused no game time passes, the logic pass and the
     // physics do not run, the paused screen shows and the mouse is free for other windows.
     void SetPaused(bool pause);
+    // Advances the physics world by this frame's game time.
     void StepPhysics();
-    // The Bullet world on its own, called by Init() and Shutdown(); tests use them to run the
-    // real world without a window. Destroying deletes every constraint and body still in it.
-    void CreatePhysicsWorld();
-    void DestroyPhysicsWorld();
     std::string GetTitle() const { return title; }
 
-    // Event and function-key handling, exposed so tests can drive the engine without a window.
-    // ReadEvents hands this frame's events to HandleEvent: the devices' (recorded when
-    // recording) or the demo's.
+    // Event handling, exposed so tests can drive the engine without a window. ReadEvents hands
+    // this frame's events to HandleEvent: the devices' (recorded when recording) or the demo's.
+    // The function keys are read by HandleFunctionKeys (FunctionKeys.h).
     void ReadEvents();
     void HandleEvent(const SDL_Event& event);
-    void HandleFunctionKeys();
     void ProcessPendingComponents();
 
     bool IsHeld(SDL_Scancode key) const { return key < kKeyTableSize && keyHeld[key]; }

@@ -114,7 +114,7 @@ void HelicopterBehaviourOperation::Search(HelicopterBehaviour& helicopter, const
         const glm::vec3 direction = glm::normalize(playerPosition - positionBefore);
         bool hit = false;
         Engine::RigidBody* first =
-            Engine::RaycastClosest(engine->scene, btVector3(positionBefore.x, positionBefore.y, positionBefore.z),
+            Engine::RaycastClosest(engine->physics.scene, btVector3(positionBefore.x, positionBefore.y, positionBefore.z),
                                    btVector3(direction.x, direction.y, direction.z), search->farPlane, hit);
         // Every body but the player's carries its RigidBody: a first hit without one is the player.
         if (hit && first == nullptr)

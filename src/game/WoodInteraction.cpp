@@ -34,7 +34,7 @@ void WoodInteraction::Init() { entity->engine->logicPass->AddOperation(new WoodI
 
 void WoodInteraction::ReleaseRope() {
     if (joint) {
-        entity->engine->scene->removeConstraint(joint);
+        entity->engine->physics.scene->removeConstraint(joint);
         delete joint; // clears `joint` through its holder
     }
     joint = nullptr;
@@ -56,7 +56,7 @@ void WoodInteraction::Take(float distance) {
     joint->SetMaxDistance(kRopeLength);
     joint->holder = &joint;
     // The log and the player's body do not collide while tied: the rope keeps them apart enough.
-    entity->engine->scene->addConstraint(joint, true);
+    entity->engine->physics.scene->addConstraint(joint, true);
     player->carriedWood = this;
 }
 

@@ -83,7 +83,7 @@ bool IsHeightField(const btCollisionObject* object) {
 CharacterController::CharacterController(GameEngine* engine, const btVector3& centre)
     : engine(engine), position(centre), bodyFrom(centre) {
     assert(engine != nullptr);
-    if (!engine->scene)
+    if (!engine->physics.scene)
         FatalError("Cannot create the player's character controller: the physics world does not exist yet");
     if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()) || !std::isfinite(centre.z())) {
         std::ostringstream message;
@@ -107,15 +107,15 @@ CharacterController::CharacterController(GameEngine* engine, const btVector3& ce
     // A kinematic body that sleeps stops pushing and stops being followed by joints.
     body->setActivationState(DISABLE_DEACTIVATION);
     body->setUserPointer(nullptr);
-    engine->scene->addRigidBody(body);
-    engine->physicsStepListeners.push_back(this);
+    engine->physics.scene->addRigidBody(body);
+    engine->physics.stepListeners.push_back(this);
 }
 
 CharacterController::~CharacterController() {
-    auto& listeners = engine->physicsStepListeners;
+    auto& listeners = engine->physics.stepListeners;
     listeners.erase(std::remove(listeners.begin(), listeners.end(), this), listeners.end());
-    if (engine->scene)
-        RigidBody::DeleteBody(engine->scene, body);
+    if (engine->physics.scene)
+        RigidBody::DeleteBody(engine->physics.scene, body);
     delete probe;
     delete bodyShape;
     delete sweepShape;
@@ -219,7 +219,7 @@ CharacterController::Hit CharacterController::SweepBy(const btVector3& delta) {
         return result;
     const btVector3 target = position + delta;
     SweepCallback closest(position, target, body);
-    engine->scene->convexSweepTest(sweepShape, At(position), At(target), closest);
+    engine->physics.scene->convexSweepTest(sweepShape, At(position), At(target), closest);
     if (!closest.hasHit()) {
         position = target;
         return result;
@@ -253,7 +253,7 @@ void CharacterController::RecoverFromOverlap() {
     for (int i = 0; i < kMaxRecoveries; ++i) {
         probe->setWorldTransform(At(position));
         OverlapCallback overlap(body, probe);
-        engine->scene->contactTest(probe, overlap);
+        engine->physics.scene->contactTest(probe, overlap);
         if (overlap.depth <= kPenetrationSlop)
             return;
         position += overlap.push * (overlap.depth + kPenetrationSlop);

@@ -32,8 +32,8 @@ constexpr btScalar kCcdFraction = 0.5f;
 RigidBody::~RigidBody() {
     // While the world exists the body is in it and is ours to take out; after the world's
     // teardown it was already deleted with the world.
-    if (actor && entity && entity->engine->scene)
-        DeleteBody(entity->engine->scene, actor);
+    if (actor && entity && entity->engine->physics.scene)
+        DeleteBody(entity->engine->physics.scene, actor);
     actor = nullptr;
     delete shape;
     for (BaseGeometry* geometry : geometries)
@@ -57,7 +57,7 @@ btTransform RigidBody::EntityPose() const {
 void RigidBody::Init() {
     assert(entity != nullptr);
     assert(!geometries.empty());
-    btDiscreteDynamicsWorld* world = entity->engine->scene;
+    btDiscreteDynamicsWorld* world = entity->engine->physics.scene;
     if (!world)
         FatalError("Cannot build a rigid body: the physics world does not exist yet");
 

@@ -26,15 +26,15 @@ TEST_F(EngineTest, InitCreatesACoreContextTheWorldAndLinksBothMaterials) {
     EXPECT_NE(engine->depthPass->mvpLocation, -1);
     EXPECT_NE(engine->renderPass->modelLocation, -1);
 
-    ASSERT_NE(engine->scene, nullptr);
-    EXPECT_FLOAT_EQ(engine->scene->getGravity().y(), -9.81f);
-    EXPECT_FLOAT_EQ(engine->physicsTimeScale, 0.0033333336f);
+    ASSERT_NE(engine->physics.scene, nullptr);
+    EXPECT_FLOAT_EQ(engine->physics.scene->getGravity().y(), -9.81f);
+    EXPECT_FLOAT_EQ(engine->physics.timeScale, 0.0033333336f);
 }
 
 TEST_F(EngineTest, AnEmptySceneRunsFramesAndShutsDownCleanly) {
     StartScene();
     Frames(3);
     engine->Shutdown();
-    EXPECT_EQ(engine->scene, nullptr);
+    EXPECT_EQ(engine->physics.scene, nullptr);
     EXPECT_EQ(engine->glContext, nullptr);
 }

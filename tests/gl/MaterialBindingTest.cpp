@@ -6,6 +6,7 @@
 #include "SceneBuilders.h"
 
 #include "engine/Entity.h"
+#include "engine/FunctionKeys.h"
 #include "render/Camera.h"
 #include "render/MaterialBinding.h"
 
@@ -18,7 +19,7 @@ class Binding : public EngineTest {
 protected:
     void Press(SDL_Scancode key) {
         engine->keyPressed[key] = true;
-        engine->HandleFunctionKeys();
+        HandleFunctionKeys(*engine);
     }
 
     static GLint Filter(GLuint texture, GLenum which) {

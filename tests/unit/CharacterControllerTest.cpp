@@ -87,9 +87,9 @@ TEST_F(CharacterControllerTest, ItWalksUpAThirtyDegreeSlopeAndNotUpASixtyDegreeO
     };
     for (const Case c : {Case{30, true}, Case{60, false}, Case{46, false}}) {
         delete controller;
-        engine->DestroyPhysicsWorld();
-        engine->CreatePhysicsWorld();
-        world = engine->scene;
+        engine->physics.Destroy();
+        engine->physics.Create();
+        world = engine->physics.scene;
         AddFloor();
         AddRamp(20, c.degrees);
         controller = new CharacterController(engine, btVector3(0, 5.1f, 0));
@@ -119,9 +119,9 @@ TEST_F(CharacterControllerTest, ItClimbsALowStepButNotAHighOneAtAnyFrameRate) {
                           {1.0f, 16, false}, {1.0f, 2, false}, {1.0f, 100, false}};
     for (const Case& c : cases) {
         delete controller;
-        engine->DestroyPhysicsWorld();
-        engine->CreatePhysicsWorld();
-        world = engine->scene;
+        engine->physics.Destroy();
+        engine->physics.Create();
+        world = engine->physics.scene;
         AddFloor();
         AddBody(MakeEntity({60, c.height / 2, 0}), {new BoxGeometry({80, c.height, 80})},
                 true); // x from 20 to 100
@@ -169,9 +169,9 @@ TEST_F(CharacterControllerTest, ItWalksUphillAcrossTheSeamsBetweenTerrainTiles) 
                           {btVector3(0, 0, -1), 20, 120}};
     for (const Case& c : cases) {
         delete controller;
-        engine->DestroyPhysicsWorld();
-        engine->CreatePhysicsWorld();
-        world = engine->scene;
+        engine->physics.Destroy();
+        engine->physics.Create();
+        world = engine->physics.scene;
         // An island 256² samples (8.03 units apart) rising along `uphill`, cut into its tiles.
         const float risePerSample = 8.0f * std::tan(glm::radians(c.degrees));
         const bool alongX = c.uphill.x() != 0;
@@ -272,9 +272,9 @@ TEST_F(CharacterControllerTest, ItsBodyIsAKinematicCapsuleWithoutUserDataThatFol
         explicit Watcher(btRigidBody* body) : body(body) {}
         void BeforeSubstep(int, int) override { xs.push_back(body->getWorldTransform().getOrigin().x()); }
     } watcher(body);
-    engine->physicsStepListeners.push_back(&watcher); // after the controller's own listener
+    engine->physics.stepListeners.push_back(&watcher); // after the controller's own listener
     Step(16);
-    engine->physicsStepListeners.pop_back();
+    engine->physics.stepListeners.pop_back();
 
     const int n = static_cast<int>(watcher.xs.size());
     ASSERT_GE(n, 2);
@@ -301,16 +301,16 @@ TEST_F(CharacterControllerTest, ItsBodyStopsABoxThrownAtThePlayer) {
 
 TEST_F(CharacterControllerTest, DeletingTheControllerTakesItsBodyOutOfTheWorld) {
     controller = new CharacterController(engine, btVector3(0, 5, 0));
-    ASSERT_EQ(engine->physicsStepListeners.size(), 1u);
+    ASSERT_EQ(engine->physics.stepListeners.size(), 1u);
     delete controller;
     controller = nullptr;
     EXPECT_EQ(CountBodies(), 0);
-    EXPECT_TRUE(engine->physicsStepListeners.empty());
+    EXPECT_TRUE(engine->physics.stepListeners.empty());
 }
 
 TEST_F(CharacterControllerTest, AControllerThatCannotBeCreatedTakesTheFatalPath) {
     EXPECT_THROW(new CharacterController(engine, btVector3(0, std::nanf(""), 0)), FatalErrorThrown);
-    engine->DestroyPhysicsWorld();
+    engine->physics.Destroy();
     EXPECT_THROW(new CharacterController(engine, btVector3(0, 5, 0)), FatalErrorThrown);
 }
 

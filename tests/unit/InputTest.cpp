@@ -2,26 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/FunctionKeys.h"
+#include "SdlEvents.h"
 #include "engine/GameEngine.h"
 
 using namespace Engine;
-
-namespace {
-SDL_Event Key(Uint32 type, SDL_Scancode code, bool repeat = false) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.keysym.scancode = code;
-    event.key.repeat = repeat ? 1 : 0;
-    return event;
-}
-SDL_Event Motion(int dx, int dy) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.xrel = dx;
-    event.motion.yrel = dy;
-    return event;
-}
-} // namespace
+using namespace TestEvents;
 
 TEST(Input, AKeyDownSetsPressedAndHeldAndItsReleaseClearsOnlyHeld) {
     GameEngine engine(640, 480, false, "test");
@@ -75,8 +61,8 @@ TEST(Input, FunctionKeysAreHandledOnceAndTheirFlagsCleared) {
     for (SDL_Scancode key : keys)
         engine.HandleEvent(Key(SDL_KEYDOWN, key));
     testing::internal::CaptureStdout();
-    engine.HandleFunctionKeys();
-    engine.HandleFunctionKeys(); // nothing pressed any more
+    HandleFunctionKeys(engine);
+    HandleFunctionKeys(engine); // nothing pressed any more
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "F6: God mode enabled\nF7: Call Helicopter\nF8: Disabling Frustum Culling\nF9: Disabling Blending\n");
     EXPECT_TRUE(engine.showFps);
@@ -93,14 +79,14 @@ TEST(Input, EveryPressOfF4AndF5AppliesTheNewFilterOnce) {
     testing::internal::CaptureStdout();
     for (int press = 1; press <= 5; ++press) {
         engine.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_F5));
-        engine.HandleFunctionKeys();
+        HandleFunctionKeys(engine);
         EXPECT_TRUE(engine.applyMipmap) << press;
         EXPECT_EQ(engine.mipmapGeneration, static_cast<uint32_t>(press));
     }
     EXPECT_EQ(engine.mipmapLevel, 0);
     for (int press = 1; press <= 2; ++press) {
         engine.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_F4));
-        engine.HandleFunctionKeys();
+        HandleFunctionKeys(engine);
         EXPECT_TRUE(engine.applySampling) << press;
         EXPECT_EQ(engine.samplingGeneration, static_cast<uint32_t>(press));
     }

@@ -37,7 +37,7 @@ TEST_F(PhysicsStepTest, AFrameAdvancesItsMillisecondsTimesTheTimeScaleInEqualSub
         Entity* crate = MakeEntity({0, 1000, 0});
         RigidBody* body = AddBody(crate, {new BoxGeometry({1, 1, 1})}, false);
         SubstepRecorder recorder;
-        engine->physicsStepListeners.push_back(&recorder);
+        engine->physics.stepListeners.push_back(&recorder);
 
         Step(frameMs);
 
@@ -59,7 +59,7 @@ TEST_F(PhysicsStepTest, AFrameAdvancesItsMillisecondsTimesTheTimeScaleInEqualSub
             EXPECT_EQ(recorder.count, 64);
         }
 
-        engine->physicsStepListeners.clear();
+        engine->physics.stepListeners.clear();
         RigidBody::DeleteBody(world, body->actor);
         body->actor = nullptr;
     }
@@ -69,14 +69,14 @@ TEST_F(PhysicsStepTest, AFrameOfNoTimeStepsNothing) {
     Entity* crate = MakeEntity({0, 100, 0});
     RigidBody* body = AddBody(crate, {new BoxGeometry({1, 1, 1})}, false);
     SubstepRecorder recorder;
-    engine->physicsStepListeners.push_back(&recorder);
+    engine->physics.stepListeners.push_back(&recorder);
 
     Step(0);
 
     EXPECT_TRUE(recorder.indices.empty());
     EXPECT_EQ(body->actor->getLinearVelocity().y(), 0.0f);
     EXPECT_EQ(crate->transformation->WorldPosition().y, 100.0f);
-    engine->physicsStepListeners.clear();
+    engine->physics.stepListeners.clear();
 }
 
 TEST_F(PhysicsStepTest, OnlyBodiesTheStepMovedAreWrittenIntoTheirEntities) {

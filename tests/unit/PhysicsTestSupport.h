@@ -35,8 +35,8 @@ protected:
 
     void SetUp() override {
         engine = new Engine::GameEngine(640, 480, false, "physics test");
-        engine->CreatePhysicsWorld();
-        world = engine->scene;
+        engine->physics.Create();
+        world = engine->physics.scene;
     }
     void TearDown() override {
         delete engine;

@@ -200,7 +200,7 @@ TEST_F(RigidBodyTest, ShapesThatCannotBeBuiltTakeTheFatalPath) {
 }
 
 TEST_F(RigidBodyTest, ABodyWithoutAWorldTakesTheFatalPath) {
-    engine->DestroyPhysicsWorld();
+    engine->physics.Destroy();
     auto* body = new RigidBody();
     body->geometries.push_back(new BoxGeometry({1, 1, 1}));
     MakeEntity({0, 0, 0})->AddComponent(body);

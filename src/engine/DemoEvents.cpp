@@ -1,0 +1,56 @@
+#include "engine/DemoEvents.h"
+
+#include "engine/GameEngine.h"
+
+namespace Engine {
+
+bool ToDemoEvent(const SDL_Event& event, DemoEvent& recorded) {
+    switch (event.type) {
+    case SDL_QUIT:
+        recorded = {DemoEvent::Kind::kQuit, 0, 0};
+        return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (event.key.repeat || event.key.keysym.scancode >= kKeyTableSize)
+            return false;
+        recorded = {event.type == SDL_KEYDOWN ? DemoEvent::Kind::kKeyDown : DemoEvent::Kind::kKeyUp,
+                    static_cast<int>(event.key.keysym.scancode), 0};
+        return true;
+    case SDL_MOUSEMOTION:
+        recorded = {DemoEvent::Kind::kMouse, event.motion.xrel, event.motion.yrel};
+        return true;
+    case SDL_WINDOWEVENT:
+        if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST)
+            return false;
+        recorded = {DemoEvent::Kind::kFocusLost, 0, 0};
+        return true;
+    default:
+        return false;
+    }
+}
+
+SDL_Event ToSdlEvent(const DemoEvent& recorded) {
+    SDL_Event event{};
+    switch (recorded.kind) {
+    case DemoEvent::Kind::kKeyDown:
+    case DemoEvent::Kind::kKeyUp:
+        event.type = recorded.kind == DemoEvent::Kind::kKeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.scancode = static_cast<SDL_Scancode>(recorded.a);
+        break;
+    case DemoEvent::Kind::kMouse:
+        event.type = SDL_MOUSEMOTION;
+        event.motion.xrel = recorded.a;
+        event.motion.yrel = recorded.b;
+        break;
+    case DemoEvent::Kind::kFocusLost:
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        break;
+    case DemoEvent::Kind::kQuit:
+        event.type = SDL_QUIT;
+        break;
+    }
+    return event;
+}
+
+} // namespace Engine

@@ -1,0 +1,89 @@
+#include "engine/Platform.h"
+
+#include <GL/glew.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "engine/FatalError.h"
+
+namespace Engine {
+
+namespace {
+// SDL reports some problems only through SDL_GetError (a window created with a fallback, a GL
+// context with other attributes): say where they came up, once.
+void PrintSdlErrorIfAny(const char* step) {
+    const char* error = SDL_GetError();
+    if (error && *error) {
+        std::printf("SDL Error: %s\n", error);
+        std::printf(" + while: %s\n", step);
+        SDL_ClearError();
+    }
+}
+} // namespace
+
+PlatformWindow OpenPlatformWindow(const PlatformRequest& request) {
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+        FatalError(std::string("Unable to initialize SDL: ") + SDL_GetError());
+
+    const int imageFlags = IMG_INIT_JPG | IMG_INIT_PNG;
+    if ((IMG_Init(imageFlags) & imageFlags) != imageFlags) {
+        char message[512];
+        std::snprintf(message, sizeof message, "IMG_Init: Failed to init required jpg and png support: %s",
+                      IMG_GetError());
+        FatalError(message);
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    PlatformWindow platform;
+    platform.window = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       request.width, request.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!platform.window)
+        FatalError(std::string("Unable to create window: ") + SDL_GetError());
+    PrintSdlErrorIfAny("creating the window");
+
+    SDL_SetWindowGrab(platform.window, SDL_TRUE);
+    SDL_SetRelativeMouseMode(SDL_TRUE);
+    SDL_ShowCursor(SDL_DISABLE);
+    if (request.fullscreen)
+        SDL_SetWindowFullscreen(platform.window, SDL_WINDOW_FULLSCREEN);
+
+    platform.glContext = SDL_GL_CreateContext(platform.window);
+    PrintSdlErrorIfAny("creating the OpenGL context");
+    if (!platform.glContext)
+        FatalError("Unable to create an OpenGL 3.3 core context");
+
+    glewExperimental = GL_TRUE;
+    const GLenum glewResult = glewInit();
+    if (glewResult != GLEW_OK)
+        FatalError("Glew init error: " + std::to_string(glewResult));
+    // GLEW's experimental mode provokes one harmless GL_INVALID_ENUM on core contexts; drop it.
+    glGetError();
+
+    // Vsync is off unless the player's settings turn it on: the frame-rate figures need every
+    // frame as fast as the machine goes.
+    SDL_GL_SetSwapInterval(request.vsync ? 1 : 0);
+    std::cout << "Using OpenGL Version: " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << std::endl;
+
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    return platform;
+}
+
+void ClosePlatformWindow(SDL_Window* window, SDL_GLContext glContext) {
+    if (glContext)
+        SDL_GL_DeleteContext(glContext);
+    if (window)
+        SDL_DestroyWindow(window);
+    SDL_Quit();
+    IMG_Quit();
+}
+
+} // namespace Engine
