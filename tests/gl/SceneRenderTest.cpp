@@ -51,6 +51,10 @@ protected:
         glass = AddModel(engine, new GeneratedResource({HorizontalQuad(glm::vec3(0.0f, 50.0f, -15.0f),
                                                                        glm::vec2(10.0f), SolidTexture(60, 60, 90))}));
         glass->alpha = 0.25f;
+        // Shadow maps go to the search lights in order: these take the first ones, far away.
+        for (int i = 0; i < searchLightsBefore; ++i)
+            AddSearchLight(engine, glm::vec3(2000.0f + 300.0f * i, 100.0f, 0.0f),
+                           glm::vec3(2000.0f + 300.0f * i, 0.0f, 0.0f));
         AddSearchLight(engine, glm::vec3(0.0f, 100.0f, 0.0f), glm::vec3(0.0f));
         camera = AddMainCamera(engine, glm::vec3(0.0f, 80.0f, 90.0f), glm::vec3(0.0f));
     }
@@ -61,6 +65,7 @@ protected:
     }
 
     glm::vec2 spritePixel{40.0f, 200.0f};
+    int searchLightsBefore = 0; // further search lights made before the one over the scene
 };
 
 } // namespace
@@ -89,6 +94,24 @@ TEST_F(SceneRender, ASearchLightLightsItsConeCastsShadowsAndTheHudStaysOnTop) {
     EXPECT_GT(p[0], 240);
     EXPECT_LT(p[1], 15);
     EXPECT_GT(p[2], 240);
+}
+
+// A light is shadowed by its own map, also when it holds the last one: a mix-up of lights and
+// maps would leave the scene unshadowed (the other maps hold nothing of it).
+TEST_F(SceneRender, TheLightWithTheLastShadowMapIsShadowedByItsOwnMap) {
+    searchLightsBefore = 6;
+    BuildScene();
+    StartScene();
+    Frames(3);
+    const std::vector<uint8_t> pixels = ReadWindowPixels(width, height);
+    SaveArtefact("scene_last_shadow_map", pixels, width, height);
+
+    const double lit = At(pixels, glm::vec3(-20.0f, 0.0f, 0.0f));
+    const double shadowed = At(pixels, glm::vec3(20.0f, 0.0f, 0.0f));
+    const double outside = At(pixels, glm::vec3(0.0f, 0.0f, -80.0f));
+    EXPECT_GT(lit, outside + 40.0);
+    EXPECT_GT(lit, shadowed + 40.0) << "the occluder must cast a visible shadow";
+    EXPECT_NEAR(shadowed, outside, 12.0);
 }
 
 TEST_F(SceneRender, AtSearchLightRangeShadowsFallBehindACasterAndLitGroundHasNoAcne) {
