@@ -26,6 +26,16 @@
 #define RENDER_TYPE renderType
 #define CLIPPING enableClipping
 #endif
+// A lamp loop costs a draw on the software renderer even when its list is empty (a loop that
+// never ran, added to every draw, slowed the main view by a tenth). So the scene pass also
+// builds the lit and water paths without one or both loops (SCENE_LAMPS, SCENE_SEARCH_LIGHTS
+// 0) for the draws no such lamp reaches. Without the definitions both loops are there.
+#ifndef SCENE_LAMPS
+#define SCENE_LAMPS 1
+#endif
+#ifndef SCENE_SEARCH_LIGHTS
+#define SCENE_SEARCH_LIGHTS 1
+#endif
 
 #define MAX_SPOT_LIGHTS 16 // lights beyond this many get no uniforms and do not light
 // Texture units: the table in src/render/ShaderTable.h sets them; the numbers here follow it.
@@ -312,12 +322,16 @@ LightSum Lighting(vec3 normal) {
     // in "drawSpotLights", the search lights in "drawShadowLights". Two loops, so that the
     // torch's light never runs the shadow lookup.
     sum.diffuse += spotLightsAmbient;
+#if SCENE_LAMPS
     int lamps = min(min(drawSpotLightCount, numSpotLights), MAX_SPOT_LIGHTS);
     for (int k = 0; k < lamps; ++k)
         AddSpotLight(drawSpotLights[k], normal, toEye, false, sum);
+#endif
+#if SCENE_SEARCH_LIGHTS
     int searchLights = min(min(drawShadowLightCount, numSpotLights), MAX_SHADOW_MAPS);
     for (int k = 0; k < searchLights; ++k)
         AddSpotLight(drawShadowLights[k], normal, toEye, true, sum);
+#endif
     return sum;
 }
 

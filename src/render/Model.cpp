@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iostream>
 
-#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/Entity.h"
 #include "engine/GameEngine.h"
@@ -104,24 +103,24 @@ void MeshRenderOperation::Execute() {
         return;
 
     scene->UseProgramFor(mesh->renderType, !mesh->specularTexture.empty());
-    glUniformMatrix4fv(scene->modelLocation, 1, GL_FALSE,
-                       glm::value_ptr(model->entity->transformation->worldMatrix));
+    RenderPass::DrawInputs inputs;
+    inputs.model = model->entity->transformation->worldMatrix;
+    inputs.renderType = mesh->renderType;
 
     // Material textures go right after the shadow maps of this run of the pass.
     const GLint unit = scene->firstFreeUnit;
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    glUniform1i(scene->materialDiffuseLocation, unit);
+    inputs.diffuseUnit = unit;
     MaterialBinding::Bind(engine, mesh->diffuseTexture[0]);
     if (!mesh->specularTexture.empty()) {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit + 1));
-        glUniform1i(scene->materialSpecularLocation, unit + 1);
+        inputs.specularUnit = unit + 1;
         MaterialBinding::Bind(engine, mesh->specularTexture[0]);
     } else {
         // Without a specular map the diffuse texture stands in for it.
-        glUniform1i(scene->materialSpecularLocation, unit);
+        inputs.specularUnit = unit;
     }
-
-    glUniform1i(scene->renderTypeLocation, mesh->renderType);
+    scene->SetDrawInputs(inputs);
     // Transparent models (the collecting place's marker, the lost screen) add their light.
     const bool blend = model->alpha != 1.0f && engine->blending;
     if (blend) {

@@ -106,16 +106,40 @@ RenderPass::~RenderPass() {
 }
 
 void RenderPass::Init() {
-    builds.resize(kBuildCount);
+    // The builds with both loops, then the smaller ones of those whose draws are lit.
+    struct Recipe {
+        int type;
+        bool clipping, specularMap;
+        int loops, full;
+    };
+    std::vector<Recipe> recipes;
     for (int index = 0; index < kBuildCount; ++index) {
         const bool ownBuild = index == kLitWithoutSpecularMapBuild;
-        const int type = ownBuild ? kRenderLit : index / 2;
-        const bool clipping = !ownBuild && index % 2 == 1;
-        Build& build = builds[static_cast<size_t>(index)];
-        build.program = new ShaderProgram(ShaderFile::kSceneVertex, ShaderFile::kSceneFragment,
-                                          "#define SCENE_RENDER_TYPE " + std::to_string(type) +
-                                              "\n#define SCENE_CLIPPING " + (clipping ? "1" : "0") +
-                                              "\n#define SCENE_SPECULAR_MAP " + (ownBuild ? "0" : "1"));
+        recipes.push_back({ownBuild ? kRenderLit : index / 2, !ownBuild && index % 2 == 1, !ownBuild, kBothLoops, index});
+    }
+    // The water cameras never draw the sea, so it needs no smaller builds with clipping.
+    for (const int full : {BuildIndex(kRenderLit, false), BuildIndex(kRenderLit, true), kLitWithoutSpecularMapBuild,
+                           BuildIndex(kRenderWater, false)}) {
+        for (int loops = kNoLoops; loops < kBothLoops; ++loops) {
+            Recipe recipe = recipes[static_cast<size_t>(full)];
+            recipe.loops = loops;
+            recipes.push_back(recipe);
+        }
+    }
+
+    builds.resize(recipes.size());
+    for (size_t index = 0; index < recipes.size(); ++index) {
+        const Recipe& recipe = recipes[index];
+        Build& build = builds[index];
+        build.full = recipe.full;
+        if (recipe.loops != kBothLoops)
+            builds[static_cast<size_t>(recipe.full)].withLoops[recipe.loops] = static_cast<int>(index);
+        build.program = new ShaderProgram(
+            ShaderFile::kSceneVertex, ShaderFile::kSceneFragment,
+            "#define SCENE_RENDER_TYPE " + std::to_string(recipe.type) + "\n#define SCENE_CLIPPING " +
+                (recipe.clipping ? "1" : "0") + "\n#define SCENE_SPECULAR_MAP " + (recipe.specularMap ? "1" : "0") +
+                "\n#define SCENE_LAMPS " + ((recipe.loops & kLampLoop) ? "1" : "0") +
+                "\n#define SCENE_SEARCH_LIGHTS " + ((recipe.loops & kSearchLightLoop) ? "1" : "0"));
         // The first build speaks for all: the others print only a log of their own.
         const ShaderProgram* first = builds[0].program;
         build.program->announce = first == build.program;
@@ -166,6 +190,32 @@ void RenderPass::UseBuild(int index) {
 void RenderPass::UseProgramFor(int renderType, bool specularMap) {
     const int type = renderType >= 0 && renderType < kRenderTypes ? renderType : kRenderLit;
     UseBuild(BuildIndex(type, engine->activeCamera->enableClipping, specularMap));
+}
+
+void RenderPass::SetDrawInputs(const DrawInputs& inputs) {
+    drawInputs = inputs;
+    UploadDrawInputs();
+}
+
+void RenderPass::UploadDrawInputs() {
+    glUniformMatrix4fv(modelLocation, 1, GL_FALSE, glm::value_ptr(drawInputs.model));
+    glUniform1i(renderTypeLocation, drawInputs.renderType);
+    glUniform1i(materialDiffuseLocation, drawInputs.diffuseUnit);
+    glUniform1i(materialSpecularLocation, drawInputs.specularUnit);
+    glUniform1i(normalSamplerLocation, drawInputs.normalUnit);
+    glUniform1i(displaceSamplerLocation, drawInputs.displaceUnit);
+    glUniform1f(waveOffsetLocation, drawInputs.waveOffset);
+    glUniform1f(texOffsetLocation, drawInputs.texOffset);
+}
+
+void RenderPass::BindLoops(int loops) {
+    const Build& full = builds[static_cast<size_t>(builds[static_cast<size_t>(boundBuild)].full)];
+    const int wanted = loops == kBothLoops ? full.full : full.withLoops[loops];
+    const int target = wanted >= 0 ? wanted : full.full;
+    if (target == boundBuild)
+        return;
+    UseBuild(target);
+    UploadDrawInputs();
 }
 
 void RenderPass::UploadLights(Build& build) {
@@ -265,7 +315,9 @@ void RenderPass::Begin() {
         UploadView(build, *camera);
         // Draws that choose no lights of their own get them all.
         build.drawLightsKnown = false;
-        SelectAllLights();
+        static std::vector<GLint> lamps, searchLights;
+        CollectLights([](const SpotCone&) { return true; }, lamps, searchLights);
+        UploadLightLists(lamps, searchLights);
     }
     lightsDirty = false;
     materialDirty = false;
@@ -333,9 +385,9 @@ void RenderPass::Run() {
     End();
 }
 
-template <class Reaches> void RenderPass::SelectLights(const Reaches& reaches) {
-    // Reused from draw to draw (one thread draws).
-    static std::vector<GLint> lamps, searchLights;
+template <class Reaches>
+void RenderPass::CollectLights(const Reaches& reaches, std::vector<GLint>& lamps,
+                               std::vector<GLint>& searchLights) const {
     lamps.clear();
     searchLights.clear();
     // The material has uniforms for the first kMaxDrawLights lights only; later ones never light.
@@ -347,6 +399,9 @@ template <class Reaches> void RenderPass::SelectLights(const Reaches& reaches) {
         else if (!spotLights[i]->shadowCasting)
             lamps.push_back(static_cast<GLint>(i));
     }
+}
+
+void RenderPass::UploadLightLists(const std::vector<GLint>& lamps, const std::vector<GLint>& searchLights) {
     Build& build = builds[static_cast<size_t>(boundBuild)];
     if (build.drawLightsKnown && build.drawLights == lamps && build.drawShadowLights == searchLights)
         return;
@@ -362,11 +417,11 @@ template <class Reaches> void RenderPass::SelectLights(const Reaches& reaches) {
 }
 
 void RenderPass::SelectLightsFor(const BoundingBox& box) {
-    SelectLights([&box](const SpotCone& cone) { return cone.MayReach(box); });
-}
-
-void RenderPass::SelectAllLights() {
-    SelectLights([](const SpotCone&) { return true; });
+    // Reused from draw to draw (one thread draws).
+    static std::vector<GLint> lamps, searchLights;
+    CollectLights([&box](const SpotCone& cone) { return cone.MayReach(box); }, lamps, searchLights);
+    BindLoops((lamps.empty() ? 0 : kLampLoop) | (searchLights.empty() ? 0 : kSearchLightLoop));
+    UploadLightLists(lamps, searchLights);
 }
 
 void RenderPass::SetSea(const BoundingBox& box, float plane) {

@@ -64,15 +64,30 @@ public:
     // that reads the diffuse texture once (the water cameras read no specular map at all).
     static constexpr int kLitWithoutSpecularMapBuild = kRenderTypes * 2;
     static constexpr int kBuildCount = kLitWithoutSpecularMapBuild + 1;
+    // The lamp loops a build runs: the lamps without a shadow, the search lights.
+    enum LightLoops { kNoLoops = 0, kLampLoop = 1, kSearchLightLoop = 2, kBothLoops = 3 };
 
     // One build per render type and clipping state (index renderType × 2 + clipping), and
-    // kLitWithoutSpecularMapBuild.
+    // kLitWithoutSpecularMapBuild; these run both lamp loops. After them, for each lit build
+    // and the water's, one build per smaller set of loops: a draw that no lamp (or no search
+    // light) reaches runs one of those, as empty loops still cost the software renderer.
     struct Build {
         ShaderProgram* program = nullptr; // (owned)
         SceneUniforms uniforms;
         std::vector<GLint> drawLights;       // the "drawSpotLights" it holds
         std::vector<GLint> drawShadowLights; // the "drawShadowLights" it holds
         bool drawLightsKnown = false;
+        int full = -1;                         // the build with both loops it stands for
+        int withLoops[kBothLoops] = {-1, -1, -1}; // a build with both loops: its smaller ones
+    };
+
+    // A draw's own inputs. A draw moved to a build with fewer loops takes them along.
+    struct DrawInputs {
+        glm::mat4 model{1.0f};
+        int renderType = 0;
+        int diffuseUnit = 0, specularUnit = 0;   // "material.diffuse", "material.specular"
+        int normalUnit = 0, displaceUnit = 0;    // the sea's "normalSampler", "displaceSampler"
+        float waveOffset = 0.0f, texOffset = 0.0f;
     };
 
     std::vector<SpotLight*> spotLights;           // registration order (not owned)
@@ -115,11 +130,12 @@ public:
 
     // Binds the build for a draw of `renderType` by the active camera, and its locations.
     void UseProgramFor(int renderType, bool specularMap = true);
+    // Sets a draw's own inputs on the bound build (after UseProgramFor) and keeps them.
+    void SetDrawInputs(const DrawInputs& inputs);
     // Before a draw: lets the shader light it only with the spot lights whose cones may reach
-    // `box` (world space). Lights left out would add nothing there but their ambient.
+    // `box` (world space), and binds the build of the draw's render type that runs only the
+    // loops those lights need. Lights left out would add nothing there but their ambient.
     void SelectLightsFor(const BoundingBox& box);
-    // Before a draw without a box: every spot light.
-    void SelectAllLights();
 
     // The sea, opaque and drawn by every camera without clipping, hides all that lies wholly
     // below its lowest point inside its square from an eye above it: such boxes need no draw.
@@ -135,8 +151,16 @@ private:
     void UploadMaterial(Build& build);
     void UploadView(Build& build, const Camera& camera);
     void UpdateSpotCones();
-    // Chooses the lights `reaches` accepts and uploads them as this draw's two lists.
-    template <class Reaches> void SelectLights(const Reaches& reaches);
+    // The lights `reaches` accepts, as the material's two lists.
+    template <class Reaches>
+    void CollectLights(const Reaches& reaches, std::vector<GLint>& lamps, std::vector<GLint>& searchLights) const;
+    // Uploads the two lists to the bound build unless it holds them already.
+    void UploadLightLists(const std::vector<GLint>& lamps, const std::vector<GLint>& searchLights);
+    // Binds the build of the bound one's render type with just `loops`, with the draw's inputs.
+    void BindLoops(int loops);
+    void UploadDrawInputs();
+
+    DrawInputs drawInputs; // the current draw's, for BindLoops
 };
 
 } // namespace Engine

@@ -1,6 +1,5 @@
 #include "render/WaterSurface.h"
 
-#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/Entity.h"
 #include "engine/GameConstants.h"
@@ -62,21 +61,22 @@ void WaterRenderOperation::Execute() {
     RenderPass* scene = engine->renderPass;
 
     scene->UseProgramFor(kRenderWater);
-    const glm::mat4& world = water->entity->transformation->worldMatrix;
-    glUniformMatrix4fv(scene->modelLocation, 1, GL_FALSE, glm::value_ptr(world));
-    glUniform1i(scene->renderTypeLocation, kRenderWater);
+    RenderPass::DrawInputs inputs;
+    inputs.model = water->entity->transformation->worldMatrix;
+    inputs.renderType = kRenderWater;
 
     glActiveTexture(GL_TEXTURE0 + TextureUnit::kWaterNormalMap);
-    glUniform1i(scene->normalSamplerLocation, TextureUnit::kWaterNormalMap);
+    inputs.normalUnit = TextureUnit::kWaterNormalMap;
     MaterialBinding::Bind(engine, water->normalMap);
     glActiveTexture(GL_TEXTURE0 + TextureUnit::kWaterDudvMap);
-    glUniform1i(scene->displaceSamplerLocation, TextureUnit::kWaterDudvMap);
+    inputs.displaceUnit = TextureUnit::kWaterDudvMap;
     MaterialBinding::Bind(engine, water->dudvMap);
 
     // Summed in double, kept in float: the waves move 3 units of wave time per second.
     water->waveTime = static_cast<float>(water->waveTime + engine->frameMs * Water::kWaveTimePerMs);
-    glUniform1f(scene->waveOffsetLocation, static_cast<float>(water->waveTime / Water::kWaveOffsetDivisor));
-    glUniform1f(scene->texOffsetLocation, 0.0f);
+    inputs.waveOffset = static_cast<float>(water->waveTime / Water::kWaveOffsetDivisor);
+    inputs.texOffset = 0.0f;
+    scene->SetDrawInputs(inputs);
 
     // The sea is cut into blocks like the terrain: the camera draws only those it sees, each
     // lit by the lamps that can reach it.

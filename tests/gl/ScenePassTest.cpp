@@ -209,6 +209,69 @@ TEST_F(ScenePass, WaterTexturesUseUnits12And13AndOnlyClippingCamerasClip) {
     refraction->ReleaseTarget();
 }
 
+// A draw that no lamp (or no search light) reaches runs a build of its render type without
+// that loop of the material, and takes its own inputs along; one that both reach runs both.
+TEST_F(ScenePass, EachDrawRunsTheBuildWithTheLampLoopsItsLightsNeedAndKeepsItsInputs) {
+    Engine::Entity* torchEntity = engine->rootEntity->CreateChild();
+    torchEntity->transformation->Translate(glm::vec3(-200.0f, 50.0f, 0.0f));
+    auto* torch = new Engine::SpotLight(10.0f, 35.0f);
+    torchEntity->AddComponent(torch);
+    torch->shadowCamera->LookAt(glm::vec3(-200.0f, 0.0f, 0.0f));
+    AddSearchLight(engine, glm::vec3(200.0f, 100.0f, 0.0f), glm::vec3(200.0f, 0.0f, 0.0f));
+    StartScene();
+    Frame();
+    MainViewOnly();
+
+    Engine::RenderPass* scene = engine->renderPass;
+    engine->activeCamera = camera;
+    for (bool specularMap : {true, false}) {
+        scene->UseProgramFor(Engine::kRenderLit, specularMap);
+        const int full = scene->boundBuild;
+        Engine::RenderPass::DrawInputs inputs;
+        inputs.model = glm::mat4(1.0f);
+        inputs.model[3] = glm::vec4(1.0f, 2.0f, 3.0f, 1.0f);
+        inputs.renderType = Engine::kRenderLit;
+        inputs.diffuseUnit = inputs.specularUnit = 9;
+        scene->SetDrawInputs(inputs);
+        struct Case {
+            const char* name;
+            Engine::BoundingBox box;
+            bool lamps, searchLights;
+        };
+        const Case cases[] = {
+            {"far from both", {glm::vec3(-5.0f), glm::vec3(10.0f)}, false, false},
+            {"under the torch", {glm::vec3(-205.0f, -5.0f, -5.0f), glm::vec3(10.0f)}, true, false},
+            {"under the search light", {glm::vec3(195.0f, -5.0f, -5.0f), glm::vec3(10.0f)}, false, true},
+            {"under both", {glm::vec3(-205.0f, -5.0f, -5.0f), glm::vec3(410.0f, 10.0f, 10.0f)}, true, true},
+            {"far again", {glm::vec3(-5.0f), glm::vec3(10.0f)}, false, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (specularMap ? ", with a specular map" : ", without"));
+            scene->SelectLightsFor(c.box);
+            const Engine::RenderPass::Build& bound = scene->builds[static_cast<size_t>(scene->boundBuild)];
+            EXPECT_EQ(bound.full, full);
+            const std::string& definitions = bound.program->definitions;
+            EXPECT_NE(definitions.find(std::string("SCENE_LAMPS ") + (c.lamps ? "1" : "0")), std::string::npos)
+                << definitions;
+            EXPECT_NE(definitions.find(std::string("SCENE_SEARCH_LIGHTS ") + (c.searchLights ? "1" : "0")),
+                      std::string::npos)
+                << definitions;
+            const GLuint id = bound.program->programId;
+            glm::mat4 model(0.0f);
+            glGetUniformfv(id, glGetUniformLocation(id, "model"), &model[0][0]);
+            EXPECT_EQ(model, inputs.model);
+            EXPECT_EQ(IntIn(id, "material.diffuse"), 9);
+            // The lists the build's loops run over (a build without a loop has no such list).
+            if (c.lamps) {
+                EXPECT_EQ(IntIn(id, "drawSpotLightCount"), 1);
+            }
+            if (c.searchLights) {
+                EXPECT_EQ(IntIn(id, "drawShadowLightCount"), 1);
+            }
+        }
+    }
+}
+
 // Each camera's run orders its draws for the depth test: screen images first, opaque draws
 // nearest to that camera first, then the sea, the sky and blended draws, each of these in
 // registration order.
