@@ -23,7 +23,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr uint32_t kStart = 0xFFFF00, kWood = 0xFFFFFF, kCollectingPlace = 0x00FFFF;
 constexpr const char* kIslandCache = "textures/heightmap.png.tex.bmp";
 constexpr const char* kSmallCache = "textures/heightmap.png.tex.png";
 // The island's painted texture as the game writes it: a BMP header and 4096 × 4096 × 3 bytes.

@@ -17,8 +17,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr uint32_t kStart = 0xFFFF00, kWood = 0xFFFFFF, kCollectingPlace = 0x00FFFF, kFlyingHelicopter = 0x00FF00;
-
 // The line of the output that starts with `prefix`, the last one; empty if there is none.
 std::string LastLineStartingWith(const std::string& output, const std::string& prefix) {
     const size_t at = output.rfind("\n" + prefix);
@@ -38,19 +36,13 @@ protected:
     void WriteLevel() {
         dir.CopyGameData();
         dir.WriteConfig(640, 480);
-        const int ca = 202, cb = 134;
-        dir.WriteRgbPng("textures/objectmap.png", 256, 256, [&](int a, int b) -> uint32_t {
-            const int da = a - ca, db = b - cb;
-            if (da == 0 && db == 0)
-                return kStart;
-            if ((da == 0 && (db == 3 || db == -3)) || (db == 0 && da == 6))
-                return kWood;
-            if (da == -5 && db == 5)
-                return kCollectingPlace;
-            if (da == -20 && db == 10)
-                return kFlyingHelicopter;
-            return 0;
-        });
+        dir.WriteObjectMapAround(202, 134,
+                                 {{0, 0, kStart},
+                                  {0, 3, kWood},
+                                  {0, -3, kWood},
+                                  {6, 0, kWood},
+                                  {-5, 5, kCollectingPlace},
+                                  {-20, 10, kFlyingHelicopter}});
     }
 
     static bool WaitFrames(GameProcess& game, int frames) {
@@ -159,11 +151,7 @@ TEST_F(Demo, ACutDemoAndADemoOfAnotherLevelAreRefusedBeforeAnyFrame) {
     EXPECT_NE(out.find("foreign.kdm: not a Kestrova demo"), std::string::npos) << out;
 
     // The same level with one palm more is another level.
-    dir.WriteRgbPng("textures/objectmap.png", 256, 256, [](int a, int b) -> uint32_t {
-        if (a == 202 && b == 134)
-            return kStart;
-        return a == 100 && b == 100 ? 0xFF0000 : 0;
-    });
+    dir.WriteObjectMapAround(202, 134, {{0, 0, kStart}, {-102, -34, 0xFF0000}});
     out = Play("--play", "game.kdm", status);
     EXPECT_EQ(status, 1) << out;
     EXPECT_NE(out.find("game.kdm: a demo of another level"), std::string::npos) << out;

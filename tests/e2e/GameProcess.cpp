@@ -240,6 +240,15 @@ void WorkDir::WriteRgbPng(const std::string& relative, int width, int height,
         throw std::runtime_error("cannot write " + file.string());
 }
 
+void WorkDir::WriteObjectMapAround(int centreA, int centreB, const std::vector<Placed>& placed) {
+    WriteRgbPng("textures/objectmap.png", 256, 256, [&](int a, int b) -> uint32_t {
+        for (const Placed& thing : placed)
+            if (a == centreA + thing.da && b == centreB + thing.db)
+                return thing.colour;
+        return 0;
+    });
+}
+
 void WorkDir::WriteSmallTerrain(int side) {
     // A low hill in the middle, rising from the sea at the edges.
     WriteTerrain(side, [side](int a, int b) {

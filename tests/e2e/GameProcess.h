@@ -16,6 +16,10 @@
 
 namespace E2E {
 
+// The object map's colours (0xRRGGBB) for what the game places.
+inline constexpr uint32_t kStart = 0xFFFF00, kWood = 0xFFFFFF, kCollectingPlace = 0x00FFFF,
+                          kFlyingHelicopter = 0x00FF00;
+
 namespace fs = std::filesystem;
 
 // Runs a program (searched on PATH) with arguments and extra environment ("NAME=value") and
@@ -65,6 +69,13 @@ public:
     // An RGB PNG whose sample (a, b) — image row a, column b, the game's pixel addressing —
     // has the colour given by `colour(a, b)` as 0xRRGGBB.
     void WriteRgbPng(const std::string& relative, int width, int height, const std::function<uint32_t(int, int)>& colour);
+    // The level's 256 × 256 object map with each thing at its offset (da, db) in samples from
+    // the centre sample (centreA, centreB); every other sample is empty.
+    struct Placed {
+        int da, db;
+        uint32_t colour;
+    };
+    void WriteObjectMapAround(int centreA, int centreB, const std::vector<Placed>& placed);
     // A small island that starts in seconds: a side × side height map (a multiple of 8) and a
     // tiny hand-made terrain cache ("<height map>.tex.png"), so nothing is painted; any cache
     // copied from the build is removed, since it belongs to the big island.

@@ -23,7 +23,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr uint32_t kStart = 0xFFFF00;
 constexpr float kIslandSize = 2048.0f;      // world units on a side
 constexpr float kHeightOfByte255 = 128.0f;  // world units
 constexpr float kWaterHeight = 20.0f;

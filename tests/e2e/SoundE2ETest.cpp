@@ -21,7 +21,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr uint32_t kStart = 0xFFFF00, kFlyingHelicopter = 0x00FF00;
 constexpr int kObjectMapSide = 256; // 8 world units a pixel
 constexpr std::uintmax_t kBytesPerSecond = 44100 * 2 * 2;
 

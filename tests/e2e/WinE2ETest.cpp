@@ -13,8 +13,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr uint32_t kStart = 0xFFFF00, kWood = 0xFFFFFF, kCollectingPlace = 0x00FFFF;
-
 // A line that holds only a decimal number ("42" or "42.5").
 bool IsNumberLine(const std::string& line) {
     const size_t point = line.find('.');
@@ -51,17 +49,15 @@ TEST(Game, SixLogsDeliveredWinTheGame) {
     dir.WriteConfig(640, 480);
     // On the levelled ground inland of the eastern beach. A pixel is 8 world units; the logs
     // lie along x, 48 and 24 units from the start, so none overlaps another or the player.
-    const int ca = 202, cb = 134;
-    dir.WriteRgbPng("textures/objectmap.png", 256, 256, [&](int a, int b) -> uint32_t {
-        const int da = a - ca, db = b - cb;
-        if (da == 0 && db == 0)
-            return kStart;
-        if ((da == 0 && (db == 3 || db == -3 || db == 6 || db == -6)) || (db == 0 && (da == 6 || da == -6)))
-            return kWood;
-        if (da == -5 && db == 5)
-            return kCollectingPlace;
-        return 0;
-    });
+    dir.WriteObjectMapAround(202, 134,
+                             {{0, 0, kStart},
+                              {0, 3, kWood},
+                              {0, -3, kWood},
+                              {0, 6, kWood},
+                              {0, -6, kWood},
+                              {6, 0, kWood},
+                              {-6, 0, kWood},
+                              {-5, 5, kCollectingPlace}});
 
     GameProcess game(x, dir);
     ASSERT_TRUE(game.WaitForWindow(300s)) << game.Output();

@@ -64,6 +64,18 @@ protected:
         return Brightness(pixels, width, height, p.x, p.y);
     }
 
+    // The scene's cone stands out against the dusk, and the occluder's shadow in it is as dark
+    // as the dusk (the dim ambient reaches into it).
+    void ExpectTheConeLitAndTheOccluderShadowing(const std::vector<uint8_t>& pixels) {
+        const double lit = At(pixels, glm::vec3(-20.0f, 0.0f, 0.0f));
+        const double shadowed = At(pixels, glm::vec3(20.0f, 0.0f, 0.0f));
+        const double outside = At(pixels, glm::vec3(0.0f, 0.0f, -80.0f));
+        EXPECT_GT(lit, outside + 40.0) << "the cone must stand out clearly against the dusk";
+        EXPECT_GT(lit, shadowed + 40.0) << "the occluder must cast a visible shadow";
+        EXPECT_GT(outside, 10.0) << "the unlit ground must still be visible";
+        EXPECT_NEAR(shadowed, outside, 12.0);
+    }
+
     glm::vec2 spritePixel{40.0f, 200.0f};
     int searchLightsBefore = 0; // further search lights made before the one over the scene
 };
@@ -78,16 +90,9 @@ TEST_F(SceneRender, ASearchLightLightsItsConeCastsShadowsAndTheHudStaysOnTop) {
     const std::vector<uint8_t> pixels = ReadWindowPixels(width, height);
     SaveArtefact("scene_search_light", pixels, width, height);
 
-    const double lit = At(pixels, glm::vec3(-20.0f, 0.0f, 0.0f));
-    const double shadowed = At(pixels, glm::vec3(20.0f, 0.0f, 0.0f));
-    const double outside = At(pixels, glm::vec3(0.0f, 0.0f, -80.0f));
-    const double underGlass = At(pixels, glm::vec3(0.0f, 0.0f, -30.0f));
-    EXPECT_GT(lit, outside + 40.0) << "the cone must stand out clearly against the dusk";
-    EXPECT_GT(lit, shadowed + 40.0) << "the occluder must cast a visible shadow";
-    EXPECT_GT(outside, 10.0) << "the unlit ground must still be visible";
-    // The dim ambient reaches into the shadow too; the shadow is not darker than the dusk.
-    EXPECT_NEAR(shadowed, outside, 12.0);
-    EXPECT_NEAR(underGlass, lit, 6.0) << "a model with alpha 0.25 casts no shadow";
+    ExpectTheConeLitAndTheOccluderShadowing(pixels);
+    EXPECT_NEAR(At(pixels, glm::vec3(0.0f, 0.0f, -30.0f)), At(pixels, glm::vec3(-20.0f, 0.0f, 0.0f)), 6.0)
+        << "a model with alpha 0.25 casts no shadow";
 
     const glm::ivec2 s(spritePixel);
     const uint8_t* p = &pixels[(static_cast<size_t>(height - 1 - s.y) * width + s.x) * 4];
@@ -106,12 +111,7 @@ TEST_F(SceneRender, TheLightWithTheLastShadowMapIsShadowedByItsOwnMap) {
     const std::vector<uint8_t> pixels = ReadWindowPixels(width, height);
     SaveArtefact("scene_last_shadow_map", pixels, width, height);
 
-    const double lit = At(pixels, glm::vec3(-20.0f, 0.0f, 0.0f));
-    const double shadowed = At(pixels, glm::vec3(20.0f, 0.0f, 0.0f));
-    const double outside = At(pixels, glm::vec3(0.0f, 0.0f, -80.0f));
-    EXPECT_GT(lit, outside + 40.0);
-    EXPECT_GT(lit, shadowed + 40.0) << "the occluder must cast a visible shadow";
-    EXPECT_NEAR(shadowed, outside, 12.0);
+    ExpectTheConeLitAndTheOccluderShadowing(pixels);
 }
 
 TEST_F(SceneRender, AtSearchLightRangeShadowsFallBehindACasterAndLitGroundHasNoAcne) {
