@@ -26,15 +26,18 @@
 #define RENDER_TYPE renderType
 #define CLIPPING enableClipping
 #endif
-// A lamp loop costs a draw on the software renderer even when its list is empty (a loop that
-// never ran, added to every draw, slowed the main view by a tenth). So the scene pass also
-// builds the lit and water paths without one or both loops (SCENE_LAMPS, SCENE_SEARCH_LIGHTS
-// 0) for the draws no such lamp reaches. Without the definitions both loops are there.
+// How many lamps of each kind a build serves: 0 none, 1 exactly the first of the draw's list, 2
+// any number, in a loop. The software renderer runs a loop's body once more than it turns, under
+// a mask that lets nothing through, before it sees that every lane has left: a loop over one lamp
+// costs as much as two, an empty one as much as one. So the scene pass builds the lit and water
+// paths for each count (SCENE_LAMPS for the lamps without a shadow, SCENE_SEARCH_LIGHTS for the
+// search lights) and binds the one a draw's lists need. Without the definitions both loops are
+// there.
 #ifndef SCENE_LAMPS
-#define SCENE_LAMPS 1
+#define SCENE_LAMPS 2
 #endif
 #ifndef SCENE_SEARCH_LIGHTS
-#define SCENE_SEARCH_LIGHTS 1
+#define SCENE_SEARCH_LIGHTS 2
 #endif
 
 #define MAX_SPOT_LIGHTS 16 // lights beyond this many get no uniforms and do not light
@@ -98,6 +101,7 @@ uniform sampler2D shadowMap3;
 uniform sampler2D shadowMap4;
 uniform sampler2D shadowMap5;
 uniform sampler2D shadowMap6;
+uniform sampler2D drawShadowMap; // the map of a draw's one search light: set to one of the above's units
 uniform vec3 viewPos;
 uniform int renderType;
 uniform int enableClipping;        // 1 while a water camera renders
@@ -168,31 +172,36 @@ struct ShadowSetup {
 // ---------------------------------------------------------------------------------------------
 // Shadows
 
-// The 2 × 2 depth texels around `uv` in shadow map `map`, as textureGather orders them:
-// (0, 1), (1, 1), (1, 0), (0, 0). GLSL 3.30 indexes samplers only by constants, hence the
-// chain; `map` is the same for every pixel of a light, so only one lookup runs.
-vec4 GatherDepth(int map, vec2 uv) {
+// The 2 × 2 depth texels around `uv` in `map`, as textureGather orders them:
+// (0, 1), (1, 1), (1, 0), (0, 0).
+vec4 Gather(sampler2D map, vec2 uv) {
 #ifdef GL_ARB_texture_gather
-    if (map == 0) return textureGather(shadowMap0, uv);
-    else if (map == 1) return textureGather(shadowMap1, uv);
-    else if (map == 2) return textureGather(shadowMap2, uv);
-    else if (map == 3) return textureGather(shadowMap3, uv);
-    else if (map == 4) return textureGather(shadowMap4, uv);
-    else if (map == 5) return textureGather(shadowMap5, uv);
-    else return textureGather(shadowMap6, uv);
+    return textureGather(map, uv);
 #else
     vec2 texel = uv * SHADOW_MAP_SIZE - 0.5;
     ivec2 base = ivec2(floor(texel));
     ivec2 top = ivec2(SHADOW_MAP_SIZE) - 1;
     ivec2 p00 = clamp(base, ivec2(0), top), p11 = clamp(base + 1, ivec2(0), top);
     ivec2 p01 = ivec2(p00.x, p11.y), p10 = ivec2(p11.x, p00.y);
-    if (map == 0) return vec4(texelFetch(shadowMap0, p01, 0).r, texelFetch(shadowMap0, p11, 0).r, texelFetch(shadowMap0, p10, 0).r, texelFetch(shadowMap0, p00, 0).r);
-    else if (map == 1) return vec4(texelFetch(shadowMap1, p01, 0).r, texelFetch(shadowMap1, p11, 0).r, texelFetch(shadowMap1, p10, 0).r, texelFetch(shadowMap1, p00, 0).r);
-    else if (map == 2) return vec4(texelFetch(shadowMap2, p01, 0).r, texelFetch(shadowMap2, p11, 0).r, texelFetch(shadowMap2, p10, 0).r, texelFetch(shadowMap2, p00, 0).r);
-    else if (map == 3) return vec4(texelFetch(shadowMap3, p01, 0).r, texelFetch(shadowMap3, p11, 0).r, texelFetch(shadowMap3, p10, 0).r, texelFetch(shadowMap3, p00, 0).r);
-    else if (map == 4) return vec4(texelFetch(shadowMap4, p01, 0).r, texelFetch(shadowMap4, p11, 0).r, texelFetch(shadowMap4, p10, 0).r, texelFetch(shadowMap4, p00, 0).r);
-    else if (map == 5) return vec4(texelFetch(shadowMap5, p01, 0).r, texelFetch(shadowMap5, p11, 0).r, texelFetch(shadowMap5, p10, 0).r, texelFetch(shadowMap5, p00, 0).r);
-    else return vec4(texelFetch(shadowMap6, p01, 0).r, texelFetch(shadowMap6, p11, 0).r, texelFetch(shadowMap6, p10, 0).r, texelFetch(shadowMap6, p00, 0).r);
+    return vec4(texelFetch(map, p01, 0).r, texelFetch(map, p11, 0).r, texelFetch(map, p10, 0).r,
+                texelFetch(map, p00, 0).r);
+#endif
+}
+
+// The depth texels of shadow map number `map`. A build for one search light finds its map in
+// "drawShadowMap". Otherwise: GLSL 3.30 indexes samplers only by constants, hence the chain,
+// every link of which the software renderer runs for every pixel.
+vec4 GatherDepth(int map, vec2 uv) {
+#if SCENE_SEARCH_LIGHTS == 1
+    return Gather(drawShadowMap, uv);
+#else
+    if (map == 0) return Gather(shadowMap0, uv);
+    else if (map == 1) return Gather(shadowMap1, uv);
+    else if (map == 2) return Gather(shadowMap2, uv);
+    else if (map == 3) return Gather(shadowMap3, uv);
+    else if (map == 4) return Gather(shadowMap4, uv);
+    else if (map == 5) return Gather(shadowMap5, uv);
+    else return Gather(shadowMap6, uv);
 #endif
 }
 
@@ -322,12 +331,16 @@ LightSum Lighting(vec3 normal) {
     // in "drawSpotLights", the search lights in "drawShadowLights". Two loops, so that the
     // torch's light never runs the shadow lookup.
     sum.diffuse += spotLightsAmbient;
-#if SCENE_LAMPS
+#if SCENE_LAMPS == 1
+    AddSpotLight(drawSpotLights[0], normal, toEye, false, sum);
+#elif SCENE_LAMPS == 2
     int lamps = min(min(drawSpotLightCount, numSpotLights), MAX_SPOT_LIGHTS);
     for (int k = 0; k < lamps; ++k)
         AddSpotLight(drawSpotLights[k], normal, toEye, false, sum);
 #endif
-#if SCENE_SEARCH_LIGHTS
+#if SCENE_SEARCH_LIGHTS == 1
+    AddSpotLight(drawShadowLights[0], normal, toEye, true, sum);
+#elif SCENE_SEARCH_LIGHTS == 2
     int searchLights = min(min(drawShadowLightCount, numSpotLights), MAX_SHADOW_MAPS);
     for (int k = 0; k < searchLights; ++k)
         AddSpotLight(drawShadowLights[k], normal, toEye, true, sum);

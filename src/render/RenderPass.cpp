@@ -96,6 +96,7 @@ void SceneUniforms::LookUp(GLuint id) {
     drawSpotLightCountLocation = at("drawSpotLightCount");
     drawShadowLightsLocation = at("drawShadowLights");
     drawShadowLightCountLocation = at("drawShadowLightCount");
+    drawShadowMapLocation = at("drawShadowMap");
 }
 
 RenderPass::RenderPass(GameEngine* engine) : Pass(engine) {}
@@ -110,20 +111,26 @@ void RenderPass::Init() {
     struct Recipe {
         int type;
         bool clipping, specularMap;
-        int loops, full;
+        int lamps, searchLights, full;
     };
     std::vector<Recipe> recipes;
     for (int index = 0; index < kBuildCount; ++index) {
         const bool ownBuild = index == kLitWithoutSpecularMapBuild;
-        recipes.push_back({ownBuild ? kRenderLit : index / 2, !ownBuild && index % 2 == 1, !ownBuild, kBothLoops, index});
+        recipes.push_back({ownBuild ? kRenderLit : index / 2, !ownBuild && index % 2 == 1, !ownBuild, kLampLoop,
+                           kLampLoop, index});
     }
-    // The water cameras never draw the sea, so it needs no smaller builds with clipping.
+    // The water cameras never draw the sea, so it needs no other builds with clipping.
     for (const int full : {BuildIndex(kRenderLit, false), BuildIndex(kRenderLit, true), kLitWithoutSpecularMapBuild,
                            BuildIndex(kRenderWater, false)}) {
-        for (int loops = kNoLoops; loops < kBothLoops; ++loops) {
-            Recipe recipe = recipes[static_cast<size_t>(full)];
-            recipe.loops = loops;
-            recipes.push_back(recipe);
+        for (int lamps = 0; lamps < kLampPaths; ++lamps) {
+            for (int searchLights = 0; searchLights < kLampPaths; ++searchLights) {
+                if (lamps == kLampLoop && searchLights == kLampLoop)
+                    continue; // the full build itself
+                Recipe recipe = recipes[static_cast<size_t>(full)];
+                recipe.lamps = lamps;
+                recipe.searchLights = searchLights;
+                recipes.push_back(recipe);
+            }
         }
     }
 
@@ -132,14 +139,13 @@ void RenderPass::Init() {
         const Recipe& recipe = recipes[index];
         Build& build = builds[index];
         build.full = recipe.full;
-        if (recipe.loops != kBothLoops)
-            builds[static_cast<size_t>(recipe.full)].withLoops[recipe.loops] = static_cast<int>(index);
+        builds[static_cast<size_t>(recipe.full)].byLampPaths[recipe.lamps][recipe.searchLights] = static_cast<int>(index);
         build.program = new ShaderProgram(
             ShaderFile::kSceneVertex, ShaderFile::kSceneFragment,
             "#define SCENE_RENDER_TYPE " + std::to_string(recipe.type) + "\n#define SCENE_CLIPPING " +
                 (recipe.clipping ? "1" : "0") + "\n#define SCENE_SPECULAR_MAP " + (recipe.specularMap ? "1" : "0") +
-                "\n#define SCENE_LAMPS " + ((recipe.loops & kLampLoop) ? "1" : "0") +
-                "\n#define SCENE_SEARCH_LIGHTS " + ((recipe.loops & kSearchLightLoop) ? "1" : "0"));
+                "\n#define SCENE_LAMPS " + std::to_string(recipe.lamps) +
+                "\n#define SCENE_SEARCH_LIGHTS " + std::to_string(recipe.searchLights));
         // The first build speaks for all: the others print only a log of their own.
         const ShaderProgram* first = builds[0].program;
         build.program->announce = first == build.program;
@@ -208,9 +214,9 @@ void RenderPass::UploadDrawInputs() {
     glUniform1f(texOffsetLocation, drawInputs.texOffset);
 }
 
-void RenderPass::BindLoops(int loops) {
+void RenderPass::BindLampPaths(int lamps, int searchLights) {
     const Build& full = builds[static_cast<size_t>(builds[static_cast<size_t>(boundBuild)].full)];
-    const int wanted = loops == kBothLoops ? full.full : full.withLoops[loops];
+    const int wanted = full.byLampPaths[lamps][searchLights];
     const int target = wanted >= 0 ? wanted : full.full;
     if (target == boundBuild)
         return;
@@ -411,16 +417,28 @@ void RenderPass::UploadLightLists(const std::vector<GLint>& lamps, const std::ve
     if (!searchLights.empty())
         glUniform1iv(drawShadowLightsLocation, static_cast<GLsizei>(searchLights.size()), searchLights.data());
     glUniform1i(drawShadowLightCountLocation, static_cast<GLint>(searchLights.size()));
+    // A build for one search light reads its map through a sampler of its own.
+    if (searchLights.size() == 1)
+        glUniform1i(drawShadowMapLocation, TextureUnit::kFirstShadowMap + ShadowMapOf(searchLights[0]));
     build.drawLights = lamps;
     build.drawShadowLights = searchLights;
     build.drawLightsKnown = true;
+}
+
+int RenderPass::ShadowMapOf(GLint light) const {
+    // Shadow maps are numbered in registration order, counting only shadow-casting lights.
+    int map = 0;
+    for (GLint i = 0; i < light; ++i)
+        map += spotLights[static_cast<size_t>(i)]->shadowCasting ? 1 : 0;
+    return map;
 }
 
 void RenderPass::SelectLightsFor(const BoundingBox& box) {
     // Reused from draw to draw (one thread draws).
     static std::vector<GLint> lamps, searchLights;
     CollectLights([&box](const SpotCone& cone) { return cone.MayReach(box); }, lamps, searchLights);
-    BindLoops((lamps.empty() ? 0 : kLampLoop) | (searchLights.empty() ? 0 : kSearchLightLoop));
+    auto path = [](size_t count) { return count == 0 ? kNoLamp : count == 1 ? kOneLamp : kLampLoop; };
+    BindLampPaths(path(lamps.size()), path(searchLights.size()));
     UploadLightLists(lamps, searchLights);
 }
 

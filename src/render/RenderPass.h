@@ -49,7 +49,7 @@ struct SceneUniforms {
           clippingPlaneLocation = -1, enableClippingLocation = -1, bloodLocation = -1,
           numSpotLightsLocation = -1, numDirLightsLocation = -1, spotLightsAmbientLocation = -1,
           drawSpotLightsLocation = -1, drawSpotLightCountLocation = -1, drawShadowLightsLocation = -1,
-          drawShadowLightCountLocation = -1, underWaterLocation = -1;
+          drawShadowLightCountLocation = -1, drawShadowMapLocation = -1, underWaterLocation = -1;
     GLint shadowMapLocations[kShadowMapSamplers] = {-1, -1, -1, -1, -1, -1, -1};
 
     // Looks up every location in a linked program (the lights' by UploadLights()).
@@ -64,21 +64,25 @@ public:
     // that reads the diffuse texture once (the water cameras read no specular map at all).
     static constexpr int kLitWithoutSpecularMapBuild = kRenderTypes * 2;
     static constexpr int kBuildCount = kLitWithoutSpecularMapBuild + 1;
-    // The lamp loops a build runs: the lamps without a shadow, the search lights.
-    enum LightLoops { kNoLoops = 0, kLampLoop = 1, kSearchLightLoop = 2, kBothLoops = 3 };
+    // How a build lights with the lamps of one kind (without a shadow; search lights): not at
+    // all, with exactly the first of the draw's list, or with a loop over the whole list.
+    enum LampPath { kNoLamp = 0, kOneLamp = 1, kLampLoop = 2 };
+    static constexpr int kLampPaths = 3;
 
     // One build per render type and clipping state (index renderType × 2 + clipping), and
     // kLitWithoutSpecularMapBuild; these run both lamp loops. After them, for each lit build
-    // and the water's, one build per smaller set of loops: a draw that no lamp (or no search
-    // light) reaches runs one of those, as empty loops still cost the software renderer.
+    // and the water's, one build per other pair of lamp paths: a draw runs the one its lists
+    // need, as the software renderer pays for a loop's body once more than it turns.
     struct Build {
         ShaderProgram* program = nullptr; // (owned)
         SceneUniforms uniforms;
         std::vector<GLint> drawLights;       // the "drawSpotLights" it holds
         std::vector<GLint> drawShadowLights; // the "drawShadowLights" it holds
         bool drawLightsKnown = false;
-        int full = -1;                         // the build with both loops it stands for
-        int withLoops[kBothLoops] = {-1, -1, -1}; // a build with both loops: its smaller ones
+        int full = -1; // the build with both loops it stands for
+        // A build with both loops: the index of its build for each pair of lamp paths
+        // [lamps][search lights] (its own at [kLampLoop][kLampLoop]); -1 where it has none.
+        int byLampPaths[kLampPaths][kLampPaths] = {{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}};
     };
 
     // A draw's own inputs. A draw moved to a build with fewer loops takes them along.
@@ -133,8 +137,8 @@ public:
     // Sets a draw's own inputs on the bound build (after UseProgramFor) and keeps them.
     void SetDrawInputs(const DrawInputs& inputs);
     // Before a draw: lets the shader light it only with the spot lights whose cones may reach
-    // `box` (world space), and binds the build of the draw's render type that runs only the
-    // loops those lights need. Lights left out would add nothing there but their ambient.
+    // `box` (world space), and binds the build of the draw's render type whose lamp paths fit
+    // those lights. Lights left out would add nothing there but their ambient.
     void SelectLightsFor(const BoundingBox& box);
 
     // The sea, opaque and drawn by every camera without clipping, hides all that lies wholly
@@ -156,11 +160,14 @@ private:
     void CollectLights(const Reaches& reaches, std::vector<GLint>& lamps, std::vector<GLint>& searchLights) const;
     // Uploads the two lists to the bound build unless it holds them already.
     void UploadLightLists(const std::vector<GLint>& lamps, const std::vector<GLint>& searchLights);
-    // Binds the build of the bound one's render type with just `loops`, with the draw's inputs.
-    void BindLoops(int loops);
+    // Binds the build of the bound one's render type with these lamp paths, with the draw's
+    // inputs.
+    void BindLampPaths(int lamps, int searchLights);
+    // The shadow map number of spot light `light`, which casts shadows.
+    int ShadowMapOf(GLint light) const;
     void UploadDrawInputs();
 
-    DrawInputs drawInputs; // the current draw's, for BindLoops
+    DrawInputs drawInputs; // the current draw's, for BindLampPaths
 };
 
 } // namespace Engine

@@ -209,25 +209,29 @@ TEST_F(ScenePass, WaterTexturesUseUnits12And13AndOnlyClippingCamerasClip) {
     refraction->ReleaseTarget();
 }
 
-// A draw that no lamp (or no search light) reaches runs a build of its render type without
-// that loop of the material, and takes its own inputs along; one that both reach runs both.
-TEST_F(ScenePass, EachDrawRunsTheBuildWithTheLampLoopsItsLightsNeedAndKeepsItsInputs) {
+// A draw runs the build of its render type whose lamp paths fit the lights that reach it: none,
+// exactly one (a search light's map read through "drawShadowMap"), or a loop over several; it
+// takes its own inputs along.
+TEST_F(ScenePass, EachDrawRunsTheBuildWhoseLampPathsFitItsLightsAndKeepsItsInputs) {
     Engine::Entity* torchEntity = engine->rootEntity->CreateChild();
     torchEntity->transformation->Translate(glm::vec3(-200.0f, 50.0f, 0.0f));
     auto* torch = new Engine::SpotLight(10.0f, 35.0f);
     torchEntity->AddComponent(torch);
     torch->shadowCamera->LookAt(glm::vec3(-200.0f, 0.0f, 0.0f));
+    // Light 1 gets shadow map 0 and light 2 map 1.
     AddSearchLight(engine, glm::vec3(200.0f, 100.0f, 0.0f), glm::vec3(200.0f, 0.0f, 0.0f));
+    AddSearchLight(engine, glm::vec3(400.0f, 100.0f, 0.0f), glm::vec3(400.0f, 0.0f, 0.0f));
     StartScene();
     Frame();
     MainViewOnly();
 
-    Engine::RenderPass* scene = engine->renderPass;
+    using Engine::RenderPass;
+    RenderPass* scene = engine->renderPass;
     engine->activeCamera = camera;
     for (bool specularMap : {true, false}) {
         scene->UseProgramFor(Engine::kRenderLit, specularMap);
         const int full = scene->boundBuild;
-        Engine::RenderPass::DrawInputs inputs;
+        RenderPass::DrawInputs inputs;
         inputs.model = glm::mat4(1.0f);
         inputs.model[3] = glm::vec4(1.0f, 2.0f, 3.0f, 1.0f);
         inputs.renderType = Engine::kRenderLit;
@@ -236,37 +240,46 @@ TEST_F(ScenePass, EachDrawRunsTheBuildWithTheLampLoopsItsLightsNeedAndKeepsItsIn
         struct Case {
             const char* name;
             Engine::BoundingBox box;
-            bool lamps, searchLights;
+            int lamps, searchLights; // the lights that reach the box
+            int searchLight, map;    // with one search light: which, and its map
+        };
+        auto along = [](float fromX, float toX) {
+            return Engine::BoundingBox{glm::vec3(fromX, -5.0f, -5.0f), glm::vec3(toX - fromX, 10.0f, 10.0f)};
         };
         const Case cases[] = {
-            {"far from both", {glm::vec3(-5.0f), glm::vec3(10.0f)}, false, false},
-            {"under the torch", {glm::vec3(-205.0f, -5.0f, -5.0f), glm::vec3(10.0f)}, true, false},
-            {"under the search light", {glm::vec3(195.0f, -5.0f, -5.0f), glm::vec3(10.0f)}, false, true},
-            {"under both", {glm::vec3(-205.0f, -5.0f, -5.0f), glm::vec3(410.0f, 10.0f, 10.0f)}, true, true},
-            {"far again", {glm::vec3(-5.0f), glm::vec3(10.0f)}, false, false},
+            {"far from all", along(-5.0f, 5.0f), 0, 0, -1, -1},
+            {"under the torch", along(-205.0f, -195.0f), 1, 0, -1, -1},
+            {"under the second search light", along(395.0f, 405.0f), 0, 1, 2, 1},
+            {"under the first search light", along(195.0f, 205.0f), 0, 1, 1, 0},
+            {"under the torch and the first search light", along(-205.0f, 205.0f), 1, 1, 1, 0},
+            {"under both search lights", along(195.0f, 405.0f), 0, 2, -1, -1},
+            {"under all three", along(-205.0f, 405.0f), 1, 2, -1, -1},
+            {"far again", along(-5.0f, 5.0f), 0, 0, -1, -1},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (specularMap ? ", with a specular map" : ", without"));
             scene->SelectLightsFor(c.box);
-            const Engine::RenderPass::Build& bound = scene->builds[static_cast<size_t>(scene->boundBuild)];
+            const RenderPass::Build& bound = scene->builds[static_cast<size_t>(scene->boundBuild)];
             EXPECT_EQ(bound.full, full);
             const std::string& definitions = bound.program->definitions;
-            EXPECT_NE(definitions.find(std::string("SCENE_LAMPS ") + (c.lamps ? "1" : "0")), std::string::npos)
-                << definitions;
-            EXPECT_NE(definitions.find(std::string("SCENE_SEARCH_LIGHTS ") + (c.searchLights ? "1" : "0")),
-                      std::string::npos)
+            EXPECT_NE(definitions.find("SCENE_LAMPS " + std::to_string(c.lamps)), std::string::npos) << definitions;
+            EXPECT_NE(definitions.find("SCENE_SEARCH_LIGHTS " + std::to_string(c.searchLights)), std::string::npos)
                 << definitions;
             const GLuint id = bound.program->programId;
             glm::mat4 model(0.0f);
             glGetUniformfv(id, glGetUniformLocation(id, "model"), &model[0][0]);
             EXPECT_EQ(model, inputs.model);
             EXPECT_EQ(IntIn(id, "material.diffuse"), 9);
-            // The lists the build's loops run over (a build without a loop has no such list).
-            if (c.lamps) {
-                EXPECT_EQ(IntIn(id, "drawSpotLightCount"), 1);
+            // What the build's lamp paths read of the lists.
+            if (c.lamps == 1) {
+                EXPECT_EQ(IntIn(id, "drawSpotLights[0]"), 0);
             }
-            if (c.searchLights) {
-                EXPECT_EQ(IntIn(id, "drawShadowLightCount"), 1);
+            if (c.searchLights == 1) {
+                EXPECT_EQ(IntIn(id, "drawShadowLights[0]"), c.searchLight);
+                EXPECT_EQ(IntIn(id, "drawShadowMap"), c.map) << "the unit of the light's own map";
+            }
+            if (c.searchLights == 2) {
+                EXPECT_EQ(IntIn(id, "drawShadowLightCount"), 2);
             }
         }
     }
