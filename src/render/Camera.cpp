@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -229,6 +230,29 @@ bool Camera::CanSkip(const BoundingBox& box) const {
     if (lightConeDegrees > 0.0f && !lightCone.MayReach(box))
         return true;
     return BoxClippedAway(box) || BoxInFrustum(box) == kOutside;
+}
+
+bool Camera::PixelRect(const BoundingBox& box, glm::ivec4& rect) const {
+    const glm::mat4 clipFromWorld = projection * view;
+    glm::vec2 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec3 corner = box.corner + box.size * glm::vec3(k & 1, (k >> 1) & 1, (k >> 2) & 1);
+        const glm::vec4 clip = clipFromWorld * glm::vec4(corner, 1.0f);
+        if (clip.w <= 1e-3f * nearPlane)
+            return false;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        low = glm::min(low, ndc);
+        high = glm::max(high, ndc);
+    }
+    // The picture of the box is the hull of its corners' pictures; a pixel more on each side
+    // for the rasteriser's rounding.
+    const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
+    const glm::vec2 first = glm::floor((low * 0.5f + 0.5f) * size) - 1.0f;
+    const glm::vec2 last = glm::ceil((high * 0.5f + 0.5f) * size) + 1.0f;
+    const glm::ivec2 from = glm::ivec2(glm::clamp(first, glm::vec2(0.0f), size));
+    const glm::ivec2 to = glm::ivec2(glm::clamp(last, glm::vec2(0.0f), size));
+    rect = glm::ivec4(from, glm::max(to - from, glm::ivec2(0)));
+    return true;
 }
 
 int Camera::LightConeHalfSize() const {

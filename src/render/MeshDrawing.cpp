@@ -42,8 +42,6 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
                    const Camera& camera, bool cull, RenderPass* scene) {
     glBindVertexArray(mesh.vao);
     if (!cull || mesh.blocks.empty() || blockBoxes.size() != mesh.blocks.size()) {
-        if (scene)
-            scene->SelectLightsFor(meshBox);
         // Primitive restart is turned on only around the draw of a mesh that uses it; the
         // blocks' ranges below never contain the restart index.
         const bool restart = mesh.restartIndex != Mesh::kNoRestart;
@@ -51,7 +49,17 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
             glEnable(GL_PRIMITIVE_RESTART);
             glPrimitiveRestartIndex(mesh.restartIndex);
         }
-        glDrawElements(mesh.drawMode, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+        auto drawWhole = [&mesh] {
+            glDrawElements(mesh.drawMode, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+        };
+        if (scene && cull) {
+            scene->DrawLit(meshBox, drawWhole);
+        } else {
+            // Without culling, every lamp that may reach the mesh lights all of it.
+            if (scene)
+                scene->SelectLightsFor(meshBox);
+            drawWhole();
+        }
         if (restart)
             glDisable(GL_PRIMITIVE_RESTART);
         return;
@@ -65,11 +73,15 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
             visible.emplace_back(blockBoxes[b].DistanceTo(eye), b);
     std::sort(visible.begin(), visible.end());
     for (const auto& [distance, b] : visible) {
-        if (scene)
-            scene->SelectLightsFor(blockBoxes[b]);
         const MeshBlock& block = mesh.blocks[b];
-        glMultiDrawElements(mesh.drawMode, block.counts.data(), GL_UNSIGNED_INT, block.offsets.data(),
-                            static_cast<GLsizei>(block.counts.size()));
+        auto drawBlock = [&block, &mesh] {
+            glMultiDrawElements(mesh.drawMode, block.counts.data(), GL_UNSIGNED_INT, block.offsets.data(),
+                                static_cast<GLsizei>(block.counts.size()));
+        };
+        if (scene)
+            scene->DrawLit(blockBoxes[b], drawBlock);
+        else
+            drawBlock();
     }
 }
 

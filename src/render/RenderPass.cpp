@@ -433,13 +433,70 @@ int RenderPass::ShadowMapOf(GLint light) const {
     return map;
 }
 
+void RenderPass::BindLights(const std::vector<GLint>& lamps, const std::vector<GLint>& searchLights) {
+    auto path = [](size_t count) { return count == 0 ? kNoLamp : count == 1 ? kOneLamp : kLampLoop; };
+    BindLampPaths(path(lamps.size()), path(searchLights.size()));
+    UploadLightLists(lamps, searchLights);
+}
+
 void RenderPass::SelectLightsFor(const BoundingBox& box) {
     // Reused from draw to draw (one thread draws).
     static std::vector<GLint> lamps, searchLights;
     CollectLights([&box](const SpotCone& cone) { return cone.MayReach(box); }, lamps, searchLights);
-    auto path = [](size_t count) { return count == 0 ? kNoLamp : count == 1 ? kOneLamp : kLampLoop; };
-    BindLampPaths(path(lamps.size()), path(searchLights.size()));
-    UploadLightLists(lamps, searchLights);
+    BindLights(lamps, searchLights);
+}
+
+void RenderPass::DrawLit(const BoundingBox& box, const std::function<void()>& draw) {
+    // Reused from draw to draw (one thread draws).
+    static std::vector<GLint> lamps, searchLights;
+    static const std::vector<GLint> noSearchLights;
+    CollectLights([&box](const SpotCone& cone) { return cone.MayReach(box); }, lamps, searchLights);
+
+    // The pixels where the search lights can light the box: those whose lit part of it shows.
+    const Camera& camera = *engine->activeCamera;
+    const glm::ivec4 wholeView(0, 0, camera.width, camera.height);
+    glm::ivec2 from(0), to(0);
+    size_t kept = 0;
+    for (const GLint light : searchLights) {
+        BoundingBox part;
+        if (!spotCones[static_cast<size_t>(light)].LitPart(box, part))
+            continue;
+        glm::ivec4 rect;
+        if (!camera.PixelRect(part, rect))
+            rect = wholeView;
+        if (rect.z <= 0 || rect.w <= 0)
+            continue;
+        from = kept == 0 ? glm::ivec2(rect) : glm::min(from, glm::ivec2(rect));
+        to = kept == 0 ? glm::ivec2(rect) + glm::ivec2(rect.z, rect.w)
+                       : glm::max(to, glm::ivec2(rect) + glm::ivec2(rect.z, rect.w));
+        searchLights[kept++] = light;
+    }
+    searchLights.resize(kept);
+    const glm::ivec4 lit(from, to - from);
+    if (searchLights.empty() || lit == wholeView) {
+        BindLights(lamps, searchLights);
+        draw();
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(lit.x, lit.y, lit.z, lit.w);
+    BindLights(lamps, searchLights);
+    draw();
+    // The rest of the view: below and above the lit rectangle, then beside it.
+    BindLights(lamps, noSearchLights);
+    const glm::ivec4 rest[] = {
+        {0, 0, wholeView.z, lit.y},
+        {0, to.y, wholeView.z, wholeView.w - to.y},
+        {0, lit.y, lit.x, lit.w},
+        {to.x, lit.y, wholeView.z - to.x, lit.w},
+    };
+    for (const glm::ivec4& strip : rest) {
+        if (strip.z <= 0 || strip.w <= 0)
+            continue;
+        glScissor(strip.x, strip.y, strip.z, strip.w);
+        draw();
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void RenderPass::SetSea(const BoundingBox& box, float plane) {

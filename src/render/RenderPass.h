@@ -12,6 +12,7 @@
 #include <GL/glew.h>
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <vector>
 
 #include "engine/Pass.h"
@@ -140,6 +141,11 @@ public:
     // `box` (world space), and binds the build of the draw's render type whose lamp paths fit
     // those lights. Lights left out would add nothing there but their ambient.
     void SelectLightsFor(const BoundingBox& box);
+    // As SelectLightsFor(box), then `draw` issues the draw of what lies in `box`. Where the
+    // search lights can light only part of the box's picture, `draw` runs once scissored to
+    // that part and again for the rest of the view with the build without them: outside its
+    // cone a light adds exactly nothing, and its shadow lookup is the dearest part of a pixel.
+    void DrawLit(const BoundingBox& box, const std::function<void()>& draw);
 
     // The sea, opaque and drawn by every camera without clipping, hides all that lies wholly
     // below its lowest point inside its square from an eye above it: such boxes need no draw.
@@ -163,6 +169,8 @@ private:
     // Binds the build of the bound one's render type with these lamp paths, with the draw's
     // inputs.
     void BindLampPaths(int lamps, int searchLights);
+    // Binds the build for these lists (CollectLights) and uploads them.
+    void BindLights(const std::vector<GLint>& lamps, const std::vector<GLint>& searchLights);
     // The shadow map number of spot light `light`, which casts shadows.
     int ShadowMapOf(GLint light) const;
     void UploadDrawInputs();

@@ -23,6 +23,10 @@ struct SpotCone {
 
     // Whether the cone can reach any point of the box (conservatively: of its bounding sphere).
     bool MayReach(const BoundingBox& box) const;
+
+    // A box around every point of `box` that the cone reaches, much smaller than `box` where
+    // a narrow cone crosses a wide box; false when the cone reaches no point of it.
+    bool LitPart(const BoundingBox& box, BoundingBox& part) const;
 };
 
 } // namespace Engine

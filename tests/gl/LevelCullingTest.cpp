@@ -143,6 +143,14 @@ protected:
         return nullptr;
     }
 
+    Engine::SpotLight* HighestSearchLight() const {
+        Engine::SpotLight* search = nullptr;
+        for (Engine::SpotLight* light : engine->renderPass->spotLights)
+            if (light->shadowCasting && (!search || light->Position().y > search->Position().y))
+                search = light;
+        return search;
+    }
+
     std::vector<Viewpoint> Viewpoints() {
         std::vector<Viewpoint> views;
         const glm::vec3 start = movement->entity->transformation->WorldPosition();
@@ -155,16 +163,14 @@ protected:
             const glm::vec3 eye = Ground(base.x - 45.0f, base.z - 45.0f, 18.0f);
             views.push_back({"palms", eye, base + glm::vec3(0.0f, 15.0f, 0.0f)});
         }
-        // Under the highest helicopter's search light, looking at its pool of light.
-        const Engine::SpotLight* search = nullptr;
-        for (const Engine::SpotLight* light : engine->renderPass->spotLights)
-            if (light->shadowCasting && (!search || light->Position().y > search->Position().y))
-                search = light;
+        // From afar, above the ground, looking down at the highest helicopter's pool of light:
+        // a small part of the view.
+        const Engine::SpotLight* search = HighestSearchLight();
         EXPECT_NE(search, nullptr);
         if (!search)
             return views;
         const glm::vec3 pool = search->shadowCamera->target;
-        views.push_back({"search light", Ground(pool.x - 90.0f, pool.z - 70.0f, 25.0f), pool});
+        views.push_back({"search light", Ground(pool.x - 150.0f, pool.z - 110.0f, 60.0f), pool});
         return views;
     }
 };
@@ -190,7 +196,8 @@ TEST_F(LevelCulling, EveryViewpointLooksTheSameWithAndWithoutCulling) {
 }
 
 // The comparison above would catch a culling fault: hiding one block of ground in front of
-// the player, or the palm in view, changes the picture by more than the tolerance.
+// the player, the palm in view, or the search light's pool changes the picture by more than
+// the tolerance.
 TEST_F(LevelCulling, CullingAVisibleBlockOrMeshChangesThePicture) {
     const std::vector<Viewpoint> views = Viewpoints();
     const Viewpoint& start = views[0];
@@ -219,4 +226,13 @@ TEST_F(LevelCulling, CullingAVisibleBlockOrMeshChangesThePicture) {
         box = far;
     EXPECT_GT(Rmse(Render(palms, true), withPalm), kTolerance) << "a missing palm went unnoticed";
     palm->OnTransformationChanged();
+
+    // The search light's view shows its pool: without its light the picture changes too.
+    const Viewpoint& pool = views[3];
+    const std::vector<uint8_t> lit = Render(pool, true);
+    Engine::SpotLight* search = HighestSearchLight();
+    const glm::vec3 diffuse = search->diffuse;
+    search->SetDiffuse(glm::vec3(0.0f));
+    EXPECT_GT(Rmse(Render(pool, true), lit), kTolerance) << "a missing search light went unnoticed";
+    search->SetDiffuse(diffuse);
 }

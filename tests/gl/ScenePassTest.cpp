@@ -285,6 +285,67 @@ TEST_F(ScenePass, EachDrawRunsTheBuildWhoseLampPathsFitItsLightsAndKeepsItsInput
     }
 }
 
+// A draw that a search light reaches only in part runs that light's build only over the pixels
+// where its cone can show, scissored, and the build without it over the rest of the view: the
+// pieces tile the view once.
+TEST_F(ScenePass, ADrawPartlyUnderASearchLightRunsItsBuildOnlyWhereTheConeCanShow) {
+    const glm::vec3 pool(0.0f, 0.0f, -150.0f);
+    AddSearchLight(engine, pool + glm::vec3(0.0f, 100.0f, 0.0f), pool);
+    StartScene();
+    Frame();
+    MainViewOnly();
+    Engine::RenderPass* scene = engine->renderPass;
+    engine->activeCamera = camera;
+    scene->UseProgramFor(Engine::kRenderLit);
+
+    struct Piece {
+        bool scissored;
+        glm::ivec4 rect;
+        bool searchLight;
+    };
+    std::vector<Piece> pieces;
+    auto record = [&] {
+        Piece piece{glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE, glm::ivec4(0), false};
+        glGetIntegerv(GL_SCISSOR_BOX, &piece.rect[0]);
+        const std::string& definitions = scene->builds[static_cast<size_t>(scene->boundBuild)].program->definitions;
+        piece.searchLight = definitions.find("SCENE_SEARCH_LIGHTS 1") != std::string::npos;
+        pieces.push_back(piece);
+    };
+    const glm::ivec2 view(camera->width, camera->height);
+
+    scene->DrawLit(Engine::BoundingBox{{-500.0f, -5.0f, -400.0f}, {1000.0f, 10.0f, 400.0f}}, record);
+    ASSERT_GE(pieces.size(), 2u);
+    EXPECT_TRUE(pieces[0].searchLight) << "the lit part first";
+    const glm::ivec2 centre = ScreenPixel(camera, pool);
+    const glm::ivec4 lit = pieces[0].rect;
+    EXPECT_TRUE(centre.x >= lit.x && centre.x < lit.x + lit.z && view.y - 1 - centre.y >= lit.y &&
+                view.y - 1 - centre.y < lit.y + lit.w)
+        << "the pool's centre at " << centre.x << " " << centre.y;
+    EXPECT_LT(lit.z * lit.w, view.x * view.y / 4) << "a 20° pool 180 units away is a small part of the view";
+    long covered = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_TRUE(pieces[i].scissored) << i;
+        EXPECT_EQ(pieces[i].searchLight, i == 0) << i;
+        const glm::ivec4 a = pieces[i].rect;
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.z <= view.x && a.y + a.w <= view.y && a.z > 0 && a.w > 0) << i;
+        covered += static_cast<long>(a.z) * a.w;
+        for (size_t j = 0; j < i; ++j) {
+            const glm::ivec4 b = pieces[j].rect;
+            const bool apart = a.x + a.z <= b.x || b.x + b.z <= a.x || a.y + a.w <= b.y || b.y + b.w <= a.y;
+            EXPECT_TRUE(apart) << "pieces " << j << " and " << i << " overlap";
+        }
+    }
+    EXPECT_EQ(covered, static_cast<long>(view.x) * view.y);
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "the pass leaves the scissor off";
+
+    // Far from the pool: one draw, unscissored, without the light.
+    pieces.clear();
+    scene->DrawLit(Engine::BoundingBox{{200.0f, -5.0f, -400.0f}, {300.0f, 10.0f, 400.0f}}, record);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_FALSE(pieces[0].scissored);
+    EXPECT_FALSE(pieces[0].searchLight);
+}
+
 // Each camera's run orders its draws for the depth test: screen images first, opaque draws
 // nearest to that camera first, then the sea, the sky and blended draws, each of these in
 // registration order.

@@ -73,3 +73,62 @@ TEST(SpotCone, NeverLeavesOutABoxAroundALitPoint) {
         EXPECT_GT(lit, 20) << outer;
     }
 }
+
+// The lit part of a box holds every point of the box that the shader would light, so the
+// pixels outside its picture can be drawn without the light.
+TEST(SpotCone, TheLitPartOfABoxHoldsEveryLitPointOfIt) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> fraction(0.0f, 1.0f);
+    for (float outer : {5.0f, 20.0f, 35.0f, 60.0f, 89.0f}) {
+        const glm::vec3 axis = glm::normalize(glm::vec3(unit(random), -1.0f, unit(random)));
+        const SpotCone cone = Cone(outer, glm::vec3(10.0f, 140.0f, -30.0f), axis);
+        int lit = 0;
+        for (int b = 0; b < 200; ++b) {
+            const glm::vec3 corner = cone.apex + 250.0f * glm::vec3(unit(random), unit(random), unit(random));
+            const BoundingBox box{corner, 150.0f * glm::vec3(fraction(random), fraction(random), fraction(random))};
+            BoundingBox part;
+            const bool found = cone.LitPart(box, part);
+            for (int k = 0; k < 500; ++k) {
+                const glm::vec3 point = box.corner + box.size * glm::vec3(fraction(random), fraction(random), fraction(random));
+                const glm::vec3 toPoint = point - cone.apex;
+                const float length = glm::length(toPoint);
+                if (length < 1e-3f || glm::dot(toPoint / length, cone.axis) <= cone.cosOuter)
+                    continue;
+                ++lit;
+                ASSERT_TRUE(found) << outer << "°, box " << b;
+                ASSERT_TRUE(glm::all(glm::greaterThanEqual(point, part.corner)) &&
+                            glm::all(glm::lessThanEqual(point, part.corner + part.size)))
+                    << outer << "° at " << point.x << " " << point.y << " " << point.z;
+            }
+        }
+        EXPECT_GT(lit, 100) << outer;
+    }
+}
+
+TEST(SpotCone, TheLitPartOfAWideBoxUnderANarrowLightIsItsPool) {
+    // A 20° light 100 units up lights a disc of radius 36.4 on a 1000-unit slab of ground.
+    BoundingBox part;
+    ASSERT_TRUE(Cone(20.0f).LitPart(BoundingBox{{-500, -5, -500}, {1000, 10, 1000}}, part));
+    EXPECT_NEAR(part.corner.x, -38.3f, 0.5f) << "the disc's radius at the slab's bottom, 105 units down";
+    EXPECT_NEAR(part.size.x, 2.0f * 38.3f, 1.0f);
+    EXPECT_NEAR(part.size.z, 2.0f * 38.3f, 1.0f);
+    EXPECT_FLOAT_EQ(part.size.y, 10.0f);
+
+    struct Case {
+        const char* name;
+        BoundingBox box;
+    };
+    const Case unlit[] = {
+        {"beside the pool, where its sphere would reach", Cube({47, 0, 0}, 4)},
+        {"behind the light", Cube({0, 150, 0}, 10)},
+    };
+    for (const Case& c : unlit)
+        EXPECT_FALSE(Cone(20.0f).LitPart(c.box, part)) << c.name;
+    const SpotCone unaimed = SpotCone::Towards(glm::vec3(0.0f, 100.0f, 0.0f), glm::vec3(0.0f, 100.0f, 0.0f), 20.0f);
+    EXPECT_FALSE(unaimed.LitPart(Cube({0, 0, 0}, 10), part)) << "aimed nowhere";
+    const BoundingBox behind = Cube({0, 150, 0}, 10);
+    ASSERT_TRUE(Cone(95.0f).LitPart(behind, part)) << "a wide light";
+    EXPECT_EQ(part.corner, behind.corner);
+    EXPECT_EQ(part.size, behind.size);
+}
