@@ -232,27 +232,44 @@ bool Camera::CanSkip(const BoundingBox& box) const {
     return BoxClippedAway(box) || BoxInFrustum(box) == kOutside;
 }
 
-bool Camera::PixelRect(const BoundingBox& box, glm::ivec4& rect) const {
+glm::ivec4 Camera::PixelRect(const BoundingBox& box) const {
+    // What is drawn of the box is its part beyond the near plane (clip w is the distance in
+    // front of the eye): the hull of the corners there and of the points where its edges
+    // cross that plane. Its picture is the hull of theirs.
     const glm::mat4 clipFromWorld = projection * view;
+    glm::vec4 corners[8];
+    for (int k = 0; k < 8; ++k)
+        corners[k] = clipFromWorld * glm::vec4(box.corner + box.size * glm::vec3(k & 1, (k >> 1) & 1, (k >> 2) & 1), 1.0f);
     glm::vec2 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
-    for (int k = 0; k < 8; ++k) {
-        const glm::vec3 corner = box.corner + box.size * glm::vec3(k & 1, (k >> 1) & 1, (k >> 2) & 1);
-        const glm::vec4 clip = clipFromWorld * glm::vec4(corner, 1.0f);
-        if (clip.w <= 1e-3f * nearPlane)
-            return false;
+    auto add = [&](const glm::vec4& clip) {
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
         low = glm::min(low, ndc);
         high = glm::max(high, ndc);
+    };
+    bool seen = false;
+    for (int k = 0; k < 8; ++k) {
+        if (corners[k].w >= nearPlane) {
+            add(corners[k]);
+            seen = true;
+        }
+        for (int axis = 1; axis < 8; axis <<= 1) {
+            const int other = k | axis;
+            if (other == k)
+                continue;
+            const glm::vec4 &a = corners[k], &b = corners[other];
+            if ((a.w < nearPlane) != (b.w < nearPlane))
+                add(glm::mix(a, b, (nearPlane - a.w) / (b.w - a.w)));
+        }
     }
-    // The picture of the box is the hull of its corners' pictures; a pixel more on each side
-    // for the rasteriser's rounding.
+    if (!seen)
+        return glm::ivec4(0);
+    // A pixel more on each side for the rasteriser's rounding.
     const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
-    const glm::vec2 first = glm::floor((low * 0.5f + 0.5f) * size) - 1.0f;
-    const glm::vec2 last = glm::ceil((high * 0.5f + 0.5f) * size) + 1.0f;
+    const glm::vec2 first = glm::floor((glm::max(low, -2.0f) * 0.5f + 0.5f) * size) - 1.0f;
+    const glm::vec2 last = glm::ceil((glm::min(high, 2.0f) * 0.5f + 0.5f) * size) + 1.0f;
     const glm::ivec2 from = glm::ivec2(glm::clamp(first, glm::vec2(0.0f), size));
     const glm::ivec2 to = glm::ivec2(glm::clamp(last, glm::vec2(0.0f), size));
-    rect = glm::ivec4(from, glm::max(to - from, glm::ivec2(0)));
-    return true;
+    return glm::ivec4(from, glm::max(to - from, glm::ivec2(0)));
 }
 
 int Camera::LightConeHalfSize() const {

@@ -87,9 +87,9 @@ public:
     bool CanSkip(const BoundingBox& box) const;
 
     // The window pixels where `box` can appear in the view last set up (view and projection),
-    // as x, y from the bottom left, width, height, within the viewport (perhaps empty); false
-    // when part of the box lies at or behind the eye's plane, where its picture has no bound.
-    bool PixelRect(const BoundingBox& box, glm::ivec4& rect) const;
+    // as x, y from the bottom left, width, height, within the viewport; empty (0 × 0) when
+    // none can.
+    glm::ivec4 PixelRect(const BoundingBox& box) const;
 
     // The square of a shadow map, centred, that holds the light's cone, in texels from the
     // map's centre to its edge: a little over the cone's radius, or half the map without a cone.

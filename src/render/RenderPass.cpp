@@ -461,9 +461,7 @@ void RenderPass::DrawLit(const BoundingBox& box, const std::function<void()>& dr
         BoundingBox part;
         if (!spotCones[static_cast<size_t>(light)].LitPart(box, part))
             continue;
-        glm::ivec4 rect;
-        if (!camera.PixelRect(part, rect))
-            rect = wholeView;
+        const glm::ivec4 rect = camera.PixelRect(part);
         if (rect.z <= 0 || rect.w <= 0)
             continue;
         from = kept == 0 ? glm::ivec2(rect) : glm::min(from, glm::ivec2(rect));
@@ -473,7 +471,9 @@ void RenderPass::DrawLit(const BoundingBox& box, const std::function<void()>& dr
     }
     searchLights.resize(kept);
     const glm::ivec4 lit(from, to - from);
-    if (searchLights.empty() || lit == wholeView) {
+    // The water cameras' pictures run no shadow lookups (see the material): there a search
+    // light costs too little to pay for the extra draws.
+    if (camera.enableClipping || searchLights.empty() || lit == wholeView) {
         BindLights(lamps, searchLights);
         draw();
         return;

@@ -142,9 +142,10 @@ public:
     // those lights. Lights left out would add nothing there but their ambient.
     void SelectLightsFor(const BoundingBox& box);
     // As SelectLightsFor(box), then `draw` issues the draw of what lies in `box`. Where the
-    // search lights can light only part of the box's picture, `draw` runs once scissored to
-    // that part and again for the rest of the view with the build without them: outside its
-    // cone a light adds exactly nothing, and its shadow lookup is the dearest part of a pixel.
+    // search lights can light only part of the box's picture in a view without clipping,
+    // `draw` runs once scissored to that part and again for the rest of the view with the
+    // build without them: outside its cone a light adds exactly nothing, and its shadow lookup
+    // is the dearest part of a pixel.
     void DrawLit(const BoundingBox& box, const std::function<void()>& draw);
 
     // The sea, opaque and drawn by every camera without clipping, hides all that lies wholly

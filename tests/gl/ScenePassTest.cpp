@@ -344,6 +344,16 @@ TEST_F(ScenePass, ADrawPartlyUnderASearchLightRunsItsBuildOnlyWhereTheConeCanSho
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_FALSE(pieces[0].scissored);
     EXPECT_FALSE(pieces[0].searchLight);
+
+    // A water camera's view, which looks up no shadows, is not cut into pieces.
+    pieces.clear();
+    camera->enableClipping = true;
+    scene->UseProgramFor(Engine::kRenderLit);
+    scene->DrawLit(Engine::BoundingBox{{-500.0f, -5.0f, -400.0f}, {1000.0f, 10.0f, 400.0f}}, record);
+    camera->enableClipping = false;
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_FALSE(pieces[0].scissored);
+    EXPECT_TRUE(pieces[0].searchLight);
 }
 
 // Each camera's run orders its draws for the depth test: screen images first, opaque draws

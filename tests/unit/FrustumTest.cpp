@@ -173,32 +173,33 @@ TEST(Frustum, BoxesWhollyOnTheCutSideOfTheClippingPlaneAreSkipped) {
     EXPECT_TRUE(camera.CanSkip(BoundingBox{{-1, 25, 10}, {2, 10, 2}}));
 }
 
-// Where a box can show in the window: the pixels around its corners' pictures, a pixel wider
-// on each side, within the view; no bound for a box reaching behind the eye.
+// Where a box can show in the window: the pixels around the picture of its part beyond the
+// near plane, a pixel wider on each side, within the view.
 TEST(Frustum, ABoxInFrontShowsWithinThePixelsAroundItsCorners) {
     Rig rig(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -10.0f));
     rig.camera->UpdateView();
     struct Case {
         const char* name;
         BoundingBox box;
-        bool bounded;
         glm::ivec4 rect;
     };
-    // 64 × 64 pixels, 90°: at depth 20 a half-width of 10 is a quarter of the view.
+    // 64 × 64 pixels, 90°, near plane 1: at depth 20 a half-width of 10 is a quarter of the
+    // view.
     const Case cases[] = {
-        {"in the middle", {{-10, -10, -20}, {20, 20, 0}}, true, {15, 15, 34, 34}},
-        {"deep, the near face decides", {{-10, -10, -40}, {20, 20, 20}}, true, {15, 15, 34, 34}},
-        {"up and right", {{0, 0, -20}, {10, 10, 0}}, true, {31, 31, 18, 18}},
-        {"over the left edge", {{-40, -10, -20}, {30, 20, 0}}, true, {0, 15, 17, 34}},
-        {"wholly beside the view", {{40, -10, -20}, {10, 20, 0}}, true, {64, 15, 0, 34}},
-        {"reaching behind the eye", {{-1, -1, -5}, {2, 2, 10}}, false, {}},
-        {"behind the eye", {{-1, -1, 5}, {2, 2, 2}}, false, {}},
+        {"in the middle", {{-10, -10, -20}, {20, 20, 0}}, {15, 15, 34, 34}},
+        {"deep, the near face decides", {{-10, -10, -40}, {20, 20, 20}}, {15, 15, 34, 34}},
+        {"up and right", {{0, 0, -20}, {10, 10, 0}}, {31, 31, 18, 18}},
+        {"over the left edge", {{-40, -10, -20}, {30, 20, 0}}, {0, 15, 17, 34}},
+        {"wholly beside the view", {{40, -10, -20}, {10, 20, 0}}, {64, 15, 0, 34}},
+        // Cut at the near plane, where x and y of ±1 fill the view.
+        {"reaching behind the eye", {{-1, -1, -5}, {2, 2, 10}}, {0, 0, 64, 64}},
+        {"reaching behind the eye, above its level", {{-1, 1, -5}, {2, 1, 10}}, {0, 37, 64, 27}},
+        {"a floor under the eye, reaching behind it", {{-50, -2, -50}, {100, 1, 100}}, {0, 0, 64, 33}},
+        {"behind the eye", {{-1, -1, 5}, {2, 2, 2}}, {0, 0, 0, 0}},
+        {"between the eye and the near plane", {{-1, -1, -0.5f}, {2, 2, 0.4f}}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        glm::ivec4 rect(-1);
-        EXPECT_EQ(rig.camera->PixelRect(c.box, rect), c.bounded) << c.name;
-        if (c.bounded) {
-            EXPECT_EQ(rect, c.rect) << c.name << ": " << rect.x << " " << rect.y << " " << rect.z << " " << rect.w;
-        }
+        const glm::ivec4 rect = rig.camera->PixelRect(c.box);
+        EXPECT_EQ(rect, c.rect) << c.name << ": " << rect.x << " " << rect.y << " " << rect.z << " " << rect.w;
     }
 }
