@@ -23,6 +23,21 @@ BoundingBox Cube(const glm::vec3& centre, float side) {
     return BoundingBox{centre - glm::vec3(0.5f * side), glm::vec3(side)};
 }
 
+// Whether the shader would light `point`: less than the outer angle from the axis, in front of
+// the light.
+bool Lights(const SpotCone& cone, const glm::vec3& point) {
+    const glm::vec3 toPoint = point - cone.apex;
+    const float length = glm::length(toPoint);
+    return length >= 1e-3f && glm::dot(toPoint / length, cone.axis) > cone.cosOuter;
+}
+
+// A light at (10, 140, -30) aimed somewhere downwards.
+SpotCone AimedDownwardsAtRandom(std::mt19937& random, float outerDegrees) {
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const glm::vec3 axis = glm::normalize(glm::vec3(unit(random), -1.0f, unit(random)));
+    return Cone(outerDegrees, glm::vec3(10.0f, 140.0f, -30.0f), axis);
+}
+
 } // namespace
 
 TEST(SpotCone, ReachesBoxesInsideOrTouchingTheConeOnly) {
@@ -57,14 +72,11 @@ TEST(SpotCone, NeverLeavesOutABoxAroundALitPoint) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     for (float outer : {5.0f, 20.0f, 35.0f, 60.0f, 89.0f}) {
-        const glm::vec3 axis = glm::normalize(glm::vec3(unit(random), -1.0f, unit(random)));
-        const SpotCone cone = Cone(outer, glm::vec3(10.0f, 140.0f, -30.0f), axis);
+        const SpotCone cone = AimedDownwardsAtRandom(random, outer);
         int lit = 0;
         for (int k = 0; k < 50000; ++k) {
             const glm::vec3 point = cone.apex + 300.0f * glm::vec3(unit(random), unit(random), unit(random));
-            const glm::vec3 toPoint = point - cone.apex;
-            const float length = glm::length(toPoint);
-            if (length < 1e-3f || glm::dot(toPoint / length, cone.axis) <= cone.cosOuter)
+            if (!Lights(cone, point))
                 continue;
             ++lit;
             ASSERT_TRUE(cone.MayReach(Cube(point, 0.01f))) << outer << "° at " << point.x << " " << point.y << " "
@@ -81,8 +93,7 @@ TEST(SpotCone, TheLitPartOfABoxHoldsEveryLitPointOfIt) {
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     std::uniform_real_distribution<float> fraction(0.0f, 1.0f);
     for (float outer : {5.0f, 20.0f, 35.0f, 60.0f, 89.0f}) {
-        const glm::vec3 axis = glm::normalize(glm::vec3(unit(random), -1.0f, unit(random)));
-        const SpotCone cone = Cone(outer, glm::vec3(10.0f, 140.0f, -30.0f), axis);
+        const SpotCone cone = AimedDownwardsAtRandom(random, outer);
         int lit = 0;
         for (int b = 0; b < 200; ++b) {
             const glm::vec3 corner = cone.apex + 250.0f * glm::vec3(unit(random), unit(random), unit(random));
@@ -91,9 +102,7 @@ TEST(SpotCone, TheLitPartOfABoxHoldsEveryLitPointOfIt) {
             const bool found = cone.LitPart(box, part);
             for (int k = 0; k < 500; ++k) {
                 const glm::vec3 point = box.corner + box.size * glm::vec3(fraction(random), fraction(random), fraction(random));
-                const glm::vec3 toPoint = point - cone.apex;
-                const float length = glm::length(toPoint);
-                if (length < 1e-3f || glm::dot(toPoint / length, cone.axis) <= cone.cosOuter)
+                if (!Lights(cone, point))
                     continue;
                 ++lit;
                 ASSERT_TRUE(found) << outer << "°, box " << b;
