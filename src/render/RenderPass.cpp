@@ -308,8 +308,11 @@ void RenderPass::Begin() {
     if (camera->enableClipping)
         glEnable(GL_CLIP_DISTANCE0);
 
-    // Every build holds its own uniform values: each gets this run's.
+    // Every build holds its own uniform values: each gets this run's. Draws that choose no
+    // lights of their own get them all.
     UpdateSpotCones();
+    static std::vector<GLint> allLamps, allSearchLights; // reused from run to run (one thread draws)
+    CollectLights([](const SpotCone&) { return true; }, allLamps, allSearchLights);
     for (int index = 0; index < static_cast<int>(builds.size()); ++index) {
         Build& build = builds[static_cast<size_t>(index)];
         boundBuild = -1;
@@ -319,11 +322,8 @@ void RenderPass::Begin() {
         if (materialDirty)
             UploadMaterial(build);
         UploadView(build, *camera);
-        // Draws that choose no lights of their own get them all.
         build.drawLightsKnown = false;
-        static std::vector<GLint> lamps, searchLights;
-        CollectLights([](const SpotCone&) { return true; }, lamps, searchLights);
-        UploadLightLists(lamps, searchLights);
+        UploadLightLists(allLamps, allSearchLights);
     }
     lightsDirty = false;
     materialDirty = false;

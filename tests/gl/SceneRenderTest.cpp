@@ -76,6 +76,17 @@ protected:
         EXPECT_NEAR(shadowed, outside, 12.0);
     }
 
+    // Builds the scene, starts it and renders three frames (the shadow map is drawn after the
+    // main view: the second frame samples the first's); the window's pixels, also saved.
+    std::vector<uint8_t> RenderBuiltScene(const std::string& artefact) {
+        BuildScene();
+        StartScene();
+        Frames(3);
+        const std::vector<uint8_t> pixels = ReadWindowPixels(width, height);
+        SaveArtefact(artefact, pixels, width, height);
+        return pixels;
+    }
+
     glm::vec2 spritePixel{40.0f, 200.0f};
     int searchLightsBefore = 0; // further search lights made before the one over the scene
 };
@@ -83,12 +94,7 @@ protected:
 } // namespace
 
 TEST_F(SceneRender, ASearchLightLightsItsConeCastsShadowsAndTheHudStaysOnTop) {
-    BuildScene();
-    StartScene();
-    // The shadow map is drawn after the main view: the second frame samples the first's.
-    Frames(3);
-    const std::vector<uint8_t> pixels = ReadWindowPixels(width, height);
-    SaveArtefact("scene_search_light", pixels, width, height);
+    const std::vector<uint8_t> pixels = RenderBuiltScene("scene_search_light");
 
     ExpectTheConeLitAndTheOccluderShadowing(pixels);
     EXPECT_NEAR(At(pixels, glm::vec3(0.0f, 0.0f, -30.0f)), At(pixels, glm::vec3(-20.0f, 0.0f, 0.0f)), 6.0)
@@ -105,13 +111,7 @@ TEST_F(SceneRender, ASearchLightLightsItsConeCastsShadowsAndTheHudStaysOnTop) {
 // maps would leave the scene unshadowed (the other maps hold nothing of it).
 TEST_F(SceneRender, TheLightWithTheLastShadowMapIsShadowedByItsOwnMap) {
     searchLightsBefore = 6;
-    BuildScene();
-    StartScene();
-    Frames(3);
-    const std::vector<uint8_t> pixels = ReadWindowPixels(width, height);
-    SaveArtefact("scene_last_shadow_map", pixels, width, height);
-
-    ExpectTheConeLitAndTheOccluderShadowing(pixels);
+    ExpectTheConeLitAndTheOccluderShadowing(RenderBuiltScene("scene_last_shadow_map"));
 }
 
 TEST_F(SceneRender, AtSearchLightRangeShadowsFallBehindACasterAndLitGroundHasNoAcne) {
