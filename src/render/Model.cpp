@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iostream>
 
-
 #include "engine/Entity.h"
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"

@@ -1,6 +1,5 @@
 #include "render/WaterSurface.h"
 
-
 #include "engine/Entity.h"
 #include "engine/GameConstants.h"
 #include "engine/GameEngine.h"
