@@ -22,7 +22,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/GameConstants.h"
+#include "engine/EngineConstants.h"
 #include "resources/BaseResource.h"
 #include "resources/Mesh.h"
 #include "resources/TerrainGrid.h"

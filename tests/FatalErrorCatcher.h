@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/FatalError.h"
+#include "platform/FatalError.h"
 
 namespace TestFatal {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/FatalError.h"
+#include "platform/FatalError.h"
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/Entity.h"
-#include "engine/GameConstants.h"
+#include "engine/EngineConstants.h"
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"
 #include "game/Player.h"

@@ -3,16 +3,16 @@
 #include <chrono>
 #include <iostream>
 
-#include "engine/AudioDevice.h"
-#include "engine/DemoEvents.h"
-#include "engine/DemoFile.h"
+#include "audio/AudioDevice.h"
+#include "demo/DemoEvents.h"
+#include "demo/DemoFile.h"
 #include "engine/Entity.h"
-#include "engine/FrameProfiler.h"
+#include "platform/FrameProfiler.h"
 #include "engine/FunctionKeys.h"
-#include "engine/GameConstants.h"
+#include "engine/EngineConstants.h"
 #include "engine/Pass.h"
-#include "engine/Platform.h"
-#include "engine/Screenshot.h"
+#include "platform/Platform.h"
+#include "platform/Screenshot.h"
 #include "render/DepthPass.h"
 #include "render/Model.h"
 #include "render/RenderPass.h"

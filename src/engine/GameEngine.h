@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/PlayerSettings.h"
-#include "engine/Random.h"
+#include "config/PlayerSettings.h"
+#include "demo/Random.h"
 #include "physics/PhysicsWorld.h"
 
 namespace Engine {

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "engine/DemoSession.h"
-#include "engine/FatalError.h"
-#include "engine/GameConfig.h"
-#include "engine/GameConstants.h"
+#include "demo/DemoSession.h"
+#include "platform/FatalError.h"
+#include "config/GameConfig.h"
+#include "engine/EngineConstants.h"
 #include "engine/GameEngine.h"
 #include "game/LevelLayout.h"
 #include "game/Player.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <iostream>
 
-#include "engine/AudioDevice.h"
+#include "audio/AudioDevice.h"
 #include "engine/Entity.h"
-#include "engine/GameConstants.h"
+#include "engine/EngineConstants.h"
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
-#include "engine/SoundPositioning.h"
+#include "audio/SoundPositioning.h"
 #include "engine/Transformation.h"
 #include "game/GameRules.h"
 #include "game/HelicopterBehaviour.h"

@@ -7,8 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Entity.h"
-#include "engine/FatalError.h"
-#include "engine/GameConstants.h"
+#include "platform/FatalError.h"
+#include "engine/EngineConstants.h"
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"
 #include "game/CollectingPlaceBehaviour.h"

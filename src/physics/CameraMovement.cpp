@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/Entity.h"
-#include "engine/GameConstants.h"
+#include "engine/EngineConstants.h"
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/FatalError.h"
+#include "platform/FatalError.h"
 #include "engine/GameEngine.h"
 #include "physics/RigidBody.h"
 

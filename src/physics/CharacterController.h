@@ -9,7 +9,7 @@
 
 #include <LinearMath/btVector3.h>
 
-#include "engine/PhysicsStepListener.h"
+#include "physics/PhysicsStepListener.h"
 
 class btCapsuleShape;
 class btCollisionObject;

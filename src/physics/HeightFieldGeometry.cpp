@@ -5,7 +5,7 @@
 #include <cassert>
 #include <sstream>
 
-#include "engine/FatalError.h"
+#include "platform/FatalError.h"
 #include "resources/TextureResource.h"
 
 namespace Engine {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/PhysicsStepListener.h"
+#include "physics/PhysicsStepListener.h"
 #include "physics/RigidBody.h"
 
 namespace Engine {

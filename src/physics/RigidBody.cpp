@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/Entity.h"
-#include "engine/FatalError.h"
+#include "platform/FatalError.h"
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"
 #include "physics/BaseGeometry.h"

@@ -7,8 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Entity.h"
-#include "engine/FatalError.h"
-#include "engine/FrameProfiler.h"
+#include "platform/FatalError.h"
+#include "platform/FrameProfiler.h"
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/FatalError.h"
+#include "platform/FatalError.h"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
 #include "render/WaterSurface.h"
 
 #include "engine/Entity.h"
-#include "engine/GameConstants.h"
+#include "engine/EngineConstants.h"
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"
 #include "render/Camera.h"

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <utility>
 
-#include "engine/FatalError.h"
-#include "engine/GameConstants.h"
+#include "platform/FatalError.h"
+#include "engine/EngineConstants.h"
 #include "resources/Mesh.h"
 #include "resources/SplatCache.h"
 #include "resources/SplatPainter.h"

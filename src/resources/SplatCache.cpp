@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "engine/GameConstants.h"
+#include "engine/EngineConstants.h"
 #include "resources/TextureResource.h"
 
 namespace Engine {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/Entity.h"
-#include "engine/FatalError.h"
-#include "engine/GameConstants.h"
+#include "platform/FatalError.h"
+#include "engine/EngineConstants.h"
 #include "engine/Transformation.h"
 #include "physics/BoxGeometry.h"
 #include "physics/HeightFieldGeometry.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "engine/FatalError.h"
-#include "engine/GameConstants.h"
+#include "platform/FatalError.h"
+#include "engine/EngineConstants.h"
 #include "resources/ImageHeader.h"
 
 namespace Engine {

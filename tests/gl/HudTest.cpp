@@ -13,7 +13,7 @@
 
 #include "engine/Entity.h"
 #include "engine/FixedScene.h"
-#include "engine/GameConstants.h"
+#include "engine/EngineConstants.h"
 #include "engine/Transformation.h"
 #include "game/Hud.h"
 #include "game/HudLayout.h"

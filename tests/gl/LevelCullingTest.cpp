@@ -15,7 +15,7 @@
 
 #include "engine/Entity.h"
 #include "engine/FixedScene.h"
-#include "engine/GameConstants.h"
+#include "engine/EngineConstants.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
 #include "game/LevelLayout.h"

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "engine/Entity.h"
-#include "engine/GameConstants.h"
+#include "engine/EngineConstants.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
 #include "render/Camera.h"

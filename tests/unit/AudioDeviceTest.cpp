@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../TempFolder.h"
-#include "engine/AudioDevice.h"
+#include "audio/AudioDevice.h"
 
 using Engine::AudioDevice;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SdlEvents.h"
-#include "engine/DemoEvents.h"
+#include "demo/DemoEvents.h"
 #include "engine/GameEngine.h"
 
 using namespace Engine;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../TempFolder.h"
-#include "engine/DemoFile.h"
+#include "demo/DemoFile.h"
 
 using Engine::DemoEvent;
 using Engine::DemoFile;

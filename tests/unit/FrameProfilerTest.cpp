@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/FrameProfiler.h"
+#include "platform/FrameProfiler.h"
 
 namespace {
 

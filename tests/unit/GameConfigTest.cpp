@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "engine/GameConfig.h"
+#include "config/GameConfig.h"
 
 using namespace Engine;
 

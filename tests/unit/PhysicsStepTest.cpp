@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "PhysicsTestSupport.h"
-#include "engine/PhysicsStepListener.h"
+#include "physics/PhysicsStepListener.h"
 #include "physics/BoxGeometry.h"
 #include "physics/HeightFieldGeometry.h"
 #include "physics/PhysicsQueries.h"

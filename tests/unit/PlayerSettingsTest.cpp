@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/PlayerSettings.h"
+#include "config/PlayerSettings.h"
 
 using Engine::PlayerSettings;
 

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "engine/Random.h"
+#include "demo/Random.h"
 
 TEST(Random, DrawsTheCLibrarysSequenceForEverySeed) {
     for (unsigned seed : {1u, 0u, 2u, 42u, 123456789u, 4000000000u}) {

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "engine/Screenshot.h"
+#include "platform/Screenshot.h"
 
 namespace {
 

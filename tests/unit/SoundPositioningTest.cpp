@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/SoundPositioning.h"
+#include "audio/SoundPositioning.h"
 
 using Engine::Balance;
 using Engine::PlaceSound;

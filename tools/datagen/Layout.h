@@ -3,7 +3,7 @@
 // sea lies at height 20. Change a size here, not in the generators.
 #pragma once
 
-#include "engine/GameConstants.h"
+#include "engine/EngineConstants.h"
 #include "game/GameRules.h"
 
 #include <string>

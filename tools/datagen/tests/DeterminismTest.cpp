@@ -1,7 +1,7 @@
 // The generator as the build uses it: every file the game reads is written, two runs
 // give the same bytes, and a rerun respects the game's terrain cache.
 #include "GeneratedData.h"
-#include "engine/GameConstants.h"
+#include "engine/EngineConstants.h"
 #include "game/GameRules.h"
 #include "game/HudLayout.h"
 

@@ -1,7 +1,7 @@
 // Every image the game decodes: formats its texture loader and CPU readers rely on,
 // seamless tiles where the game repeats them, and screens that can be read.
 #include "GeneratedData.h"
-#include "engine/GameConstants.h"
+#include "engine/EngineConstants.h"
 #include "game/GameRules.h"
 
 #include <gtest/gtest.h>

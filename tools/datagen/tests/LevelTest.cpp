@@ -2,7 +2,7 @@
 // (j, i) of either image is row j, column i, and stands for world x = j / W × 2048,
 // z = i / H × 2048; a height byte of 255 is 128 units, the sea lies at 20 (byte ≈ 40).
 #include "GeneratedData.h"
-#include "engine/GameConstants.h"
+#include "engine/EngineConstants.h"
 
 #include <gtest/gtest.h>
 

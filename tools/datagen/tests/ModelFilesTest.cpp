@@ -2,7 +2,7 @@
 // that exists beside the model, normals and texture coordinates, and the sizes the
 // level loader's placements assume.
 #include "GeneratedData.h"
-#include "engine/GameConstants.h"
+#include "engine/EngineConstants.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>

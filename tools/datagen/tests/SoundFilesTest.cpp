@@ -2,7 +2,7 @@
 // loads, lengths that keep the files small, audible but unclipped levels, loops that run on
 // into themselves without a click, and one-shots that start and end at silence.
 #include "GeneratedData.h"
-#include "engine/GameConstants.h"
+#include "engine/EngineConstants.h"
 
 #include <gtest/gtest.h>
 

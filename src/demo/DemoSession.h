@@ -12,7 +12,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/DemoFile.h"
+#include "demo/DemoFile.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/DemoEvents.h"
+#include "demo/DemoEvents.h"
 
 #include "engine/GameEngine.h"
 

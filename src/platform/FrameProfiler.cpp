@@ -1,4 +1,4 @@
-#include "engine/FrameProfiler.h"
+#include "platform/FrameProfiler.h"
 
 #include <GL/glew.h>
 

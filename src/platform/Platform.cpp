@@ -1,4 +1,4 @@
-#include "engine/Platform.h"
+#include "platform/Platform.h"
 
 #include <GL/glew.h>
 #include <SDL_image.h>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "engine/FatalError.h"
+#include "platform/FatalError.h"
 
 namespace Engine {
 

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "engine/DemoFile.h"
+#include "demo/DemoFile.h"
 
 namespace Engine {
 

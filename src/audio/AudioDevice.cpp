@@ -1,4 +1,4 @@
-#include "engine/AudioDevice.h"
+#include "audio/AudioDevice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <ostream>
 
-#include "engine/GameConstants.h"
-#include "engine/SoundPositioning.h"
+#include "engine/EngineConstants.h"
+#include "audio/SoundPositioning.h"
 
 namespace Engine {
 

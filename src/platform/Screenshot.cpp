@@ -1,4 +1,4 @@
-#include "engine/Screenshot.h"
+#include "platform/Screenshot.h"
 
 #include <GL/glew.h>
 #include <SDL.h>

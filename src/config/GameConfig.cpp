@@ -1,4 +1,4 @@
-#include "engine/GameConfig.h"
+#include "config/GameConfig.h"
 
 #include <cctype>
 #include <climits>

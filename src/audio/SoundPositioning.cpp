@@ -1,4 +1,4 @@
-#include "engine/SoundPositioning.h"
+#include "audio/SoundPositioning.h"
 
 #include <algorithm>
 #include <cmath>

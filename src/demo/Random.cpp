@@ -1,4 +1,4 @@
-#include "engine/Random.h"
+#include "demo/Random.h"
 
 namespace Engine {
 

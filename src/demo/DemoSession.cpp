@@ -1,4 +1,4 @@
-#include "engine/DemoSession.h"
+#include "demo/DemoSession.h"
 
 #include <algorithm>
 #include <cstdio>

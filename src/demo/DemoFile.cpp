@@ -1,4 +1,4 @@
-#include "engine/DemoFile.h"
+#include "demo/DemoFile.h"
 
 #include <charconv>
 #include <cinttypes>

@@ -1,11 +1,11 @@
-#include "engine/PlayerSettings.h"
+#include "config/PlayerSettings.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
 
-#include "engine/GameConfig.h"
+#include "config/GameConfig.h"
 
 namespace Engine {
 
