@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <ostream>
 
-#include "engine/EngineConstants.h"
 #include "audio/SoundPositioning.h"
 
 namespace Engine {
@@ -21,13 +20,13 @@ bool AudioDevice::Open(std::ostream& log) {
         return false;
     }
     audioSubsystem = true;
-    if (Mix_OpenAudio(Sounds::kDeviceRate, AUDIO_S16SYS, Sounds::kDeviceChannels, Sounds::kDeviceBufferFrames) != 0) {
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferFrames) != 0) {
         log << "Sound: no audio device (" << Mix_GetError() << "); playing silent" << std::endl;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioSubsystem = false;
         return false;
     }
-    Mix_AllocateChannels(Sounds::kMixingChannels);
+    Mix_AllocateChannels(kMixingChannels);
     open = true;
     paused = false;
     return true;

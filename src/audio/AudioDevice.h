@@ -14,12 +14,19 @@ namespace Engine {
 
 class AudioDevice {
 public:
+    // The device's format: CD rate, 16-bit stereo. The disk audio driver writes exactly this
+    // format, which the end-to-end tests read back.
+    static constexpr int kRate = 44100;
+    static constexpr int kChannels = 2;
+    static constexpr int kBufferFrames = 1024; // about 23 ms of latency
+    static constexpr int kMixingChannels = 32; // sounds playing at once
+
     AudioDevice() = default;
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    // Opens SDL's audio and the mixer at the format of Engine::Sounds. On failure prints
+    // Opens SDL's audio and the mixer at the device's format. On failure prints
     // "Sound: no audio device (<why>); playing silent" to `log` and stays closed.
     bool Open(std::ostream& log);
     void Close();

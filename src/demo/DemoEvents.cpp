@@ -1,6 +1,6 @@
 #include "demo/DemoEvents.h"
 
-#include "engine/GameEngine.h"
+#include "platform/InputState.h"
 
 namespace Engine {
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/InputState.h"
+
 namespace Engine {
 
 struct DemoEvent {
@@ -41,7 +43,7 @@ public:
     // Beyond these a file is damaged: no frame is a minute long, no scancode is past the
     // engine's key table, no mouse moves a million pixels in one event.
     static constexpr int kMaxElapsedMs = 60000;
-    static constexpr int kMaxScancode = 321;
+    static constexpr int kMaxScancode = kKeyTableSize - 1;
     static constexpr int kMaxMouseMotion = 1000000;
     static constexpr size_t kMaxFrames = 50000000;
 

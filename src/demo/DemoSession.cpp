@@ -5,7 +5,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "engine/GameEngine.h"
+#include "demo/DemoRun.h"
+#include "demo/Random.h"
 
 namespace Engine {
 
@@ -40,7 +41,8 @@ bool DemoSession::ParseArguments(int argc, const char* const* argv, std::string&
     return false;
 }
 
-bool DemoSession::Start(GameEngine& engine, const std::vector<std::string>& levelFiles, std::string& error) {
+bool DemoSession::Start(DemoRun& run, Random& random, const std::vector<std::string>& levelFiles,
+                        std::string& error) {
     if (mode == Mode::kNone)
         return true;
     uint64_t level = 0;
@@ -56,8 +58,8 @@ bool DemoSession::Start(GameEngine& engine, const std::vector<std::string>& leve
         std::remove(probe.c_str());
         file = DemoFile();
         file.level = level;
-        file.seed = engine.random.GetSeed();
-        engine.demoRecording = &file;
+        file.seed = random.GetSeed();
+        run.recording = &file;
         return true;
     }
     if (!file.Load(path, error))
@@ -67,9 +69,9 @@ bool DemoSession::Start(GameEngine& engine, const std::vector<std::string>& leve
                 Hex(level) + ")";
         return false;
     }
-    engine.random.Seed(file.seed);
-    engine.demoPlayback = &file;
-    engine.demoAtRecordedPace = mode == Mode::kPlay;
+    random.Seed(file.seed);
+    run.playback = &file;
+    run.atRecordedPace = mode == Mode::kPlay;
     return true;
 }
 

@@ -16,7 +16,8 @@
 
 namespace Engine {
 
-class GameEngine;
+struct DemoRun;
+class Random;
 
 class DemoSession {
 public:
@@ -28,10 +29,11 @@ public:
 
     // False with `error` (a usage line) for anything but no option or one of the three.
     bool ParseArguments(int argc, const char* const* argv, std::string& error);
-    // Ties the demo to the engine before the level is built: a recording takes the level's
-    // identity and the engine's seed; a playback is loaded, checked against the level's files
-    // and seeds the engine. False with `error` naming the file and what is wrong.
-    bool Start(GameEngine& engine, const std::vector<std::string>& levelFiles, std::string& error);
+    // Ties the demo to the engine's `run` and `random` before the level is built: a recording
+    // takes the level's identity and the generator's seed; a playback is loaded, checked
+    // against the level's files and seeds the generator. False with `error` naming the file and
+    // what is wrong.
+    bool Start(DemoRun& run, Random& random, const std::vector<std::string>& levelFiles, std::string& error);
     // After the run: a recording is written. False with `error` if it could not be.
     bool Finish(std::string& error) const;
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "platform/FatalError.h"
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"
+#include "platform/FatalError.h"
 
 namespace Engine {
 

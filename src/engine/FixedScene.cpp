@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Entity.h"
 #include "engine/EngineConstants.h"
+#include "engine/Entity.h"
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"
+#include "game/GameFiles.h"
 #include "game/Player.h"
 #include "physics/CameraMovement.h"
 #include "render/Camera.h"
@@ -54,8 +55,9 @@ Camera* CreateWaterCamera(GameEngine* engine, Entity* playerEntity, bool reflect
 SceneHandles BuildScene(GameEngine* engine, float brightness) {
     SceneHandles handles;
     const char* const modelFiles[SceneHandles::kModelCount] = {
-        Files::kPalmModel,      Files::kSecondPalmModel, Files::kHelicopterBodyModel, Files::kMainRotorModel,
-        Files::kTailRotorModel, Files::kArrowModel,      Files::kRockModel,           Files::kWoodModel};
+        Game::Files::kPalmModel,      Game::Files::kSecondPalmModel, Game::Files::kHelicopterBodyModel,
+        Game::Files::kMainRotorModel, Game::Files::kTailRotorModel,  Game::Files::kArrowModel,
+        Game::Files::kRockModel,      Game::Files::kWoodModel};
     for (int i = 0; i < SceneHandles::kModelCount; ++i)
         handles.models[i] = new ModelResource(modelFiles[i]);
 
@@ -88,7 +90,7 @@ SceneHandles BuildScene(GameEngine* engine, float brightness) {
     waterEntity->transformation->Translate({0.0f, World::kWaterHeight, 0.0f});
     waterEntity->AddComponent(new WaterSurface());
 
-    auto* skyboxResource = new ModelResource(Files::kSkyboxModel);
+    auto* skyboxResource = new ModelResource(Game::Files::kSkyboxModel);
     auto* skybox = new Model(skyboxResource, true, false);
     skybox->alpha = 1.0f;
     playerEntity->CreateChild()->AddComponent(skybox);
@@ -110,7 +112,7 @@ SceneHandles BuildScene(GameEngine* engine, float brightness) {
     movement->player = player;
     playerEntity->AddComponent(movement);
 
-    engine->activeCamera = mainCamera;
+    engine->playerCamera = mainCamera;
     mainCamera->LookAt({0.0f, 0.0f, 0.0f});
 
     handles.player = player;

@@ -29,10 +29,12 @@ const char* const kHelpLines[][2] = {
 } // namespace
 
 void HandleFunctionKeys(GameEngine& engine) {
+    DebugSettings& debug = engine.debug;
+    Cheats& cheats = engine.cheats;
     auto consume = [&engine](SDL_Scancode key) {
-        if (!engine.keyPressed[key])
+        if (!engine.input.keyPressed[key])
             return false;
-        engine.keyPressed[key] = false;
+        engine.input.keyPressed[key] = false;
         return true;
     };
     if (consume(SDL_SCANCODE_F1)) {
@@ -41,52 +43,52 @@ void HandleFunctionKeys(GameEngine& engine) {
         std::cout.flush();
     }
     if (consume(SDL_SCANCODE_F2))
-        engine.showFps = !engine.showFps;
+        debug.showFps = !debug.showFps;
     if (consume(SDL_SCANCODE_F3)) {
-        engine.wireframe = !engine.wireframe;
-        glPolygonMode(GL_FRONT_AND_BACK, engine.wireframe ? GL_LINE : GL_FILL);
-        std::cout << "F3: " << (engine.wireframe ? "Enabling Wireframe" : "Disabling Wireframe") << std::endl;
+        debug.wireframe = !debug.wireframe;
+        glPolygonMode(GL_FRONT_AND_BACK, debug.wireframe ? GL_LINE : GL_FILL);
+        std::cout << "F3: " << (debug.wireframe ? "Enabling Wireframe" : "Disabling Wireframe") << std::endl;
     }
     if (consume(SDL_SCANCODE_F4)) {
-        engine.linearSampling = !engine.linearSampling;
-        engine.applySampling = true;
-        ++engine.samplingGeneration;
+        debug.linearSampling = !debug.linearSampling;
+        debug.applySampling = true;
+        ++debug.samplingGeneration;
         std::cout << "F4: "
-                  << (engine.linearSampling ? "Setting Texture Sampling Quality to GL_LINEAR"
-                                     : "Setting Texture Sampling Quality to GL_NEAREST")
+                  << (debug.linearSampling ? "Setting Texture Sampling Quality to GL_LINEAR"
+                                           : "Setting Texture Sampling Quality to GL_NEAREST")
                   << std::endl;
     }
     if (consume(SDL_SCANCODE_F5)) {
-        engine.mipmapLevel = (engine.mipmapLevel + 1) % 5;
-        engine.applyMipmap = true;
-        ++engine.mipmapGeneration;
-        std::cout << "F5: Setting Mip Map Level to: " << engine.mipmapLevel << std::endl;
+        debug.mipmapLevel = (debug.mipmapLevel + 1) % 5;
+        debug.applyMipmap = true;
+        ++debug.mipmapGeneration;
+        std::cout << "F5: Setting Mip Map Level to: " << debug.mipmapLevel << std::endl;
     }
     if (consume(SDL_SCANCODE_F6)) {
-        engine.godMode = !engine.godMode;
-        std::cout << "F6: " << (engine.godMode ? "God mode enabled" : "God mode disabled") << std::endl;
+        cheats.godMode = !cheats.godMode;
+        std::cout << "F6: " << (cheats.godMode ? "God mode enabled" : "God mode disabled") << std::endl;
     }
     if (consume(SDL_SCANCODE_F7)) {
-        engine.helicopterCalled = !engine.helicopterCalled;
-        std::cout << "F7: " << (engine.helicopterCalled ? "Call Helicopter" : "Uncall Helicopter") << std::endl;
+        cheats.helicopterCalled = !cheats.helicopterCalled;
+        std::cout << "F7: " << (cheats.helicopterCalled ? "Call Helicopter" : "Uncall Helicopter") << std::endl;
     }
     if (consume(SDL_SCANCODE_F8)) {
-        engine.frustumCulling = !engine.frustumCulling;
-        std::cout << "F8: " << (engine.frustumCulling ? "Enabling Frustum Culling" : "Disabling Frustum Culling")
+        debug.frustumCulling = !debug.frustumCulling;
+        std::cout << "F8: " << (debug.frustumCulling ? "Enabling Frustum Culling" : "Disabling Frustum Culling")
                   << std::endl;
     }
     if (consume(SDL_SCANCODE_F9)) {
-        engine.blending = !engine.blending;
-        std::cout << "F9: " << (engine.blending ? "Enabling Blending" : "Disabling Blending") << std::endl;
+        debug.blending = !debug.blending;
+        std::cout << "F9: " << (debug.blending ? "Enabling Blending" : "Disabling Blending") << std::endl;
     }
     if (consume(SDL_SCANCODE_F12))
         engine.screenshotRequested = true;
     if (consume(SDL_SCANCODE_P))
         engine.SetPaused(!engine.paused);
     // Where the player's eye is, for bug reports and for tests that check where the player
-    // stands. Between frames the active camera is the main camera.
-    if (consume(SDL_SCANCODE_F10) && engine.activeCamera != nullptr) {
-        const glm::vec3 eye = engine.activeCamera->EyePosition();
+    // stands.
+    if (consume(SDL_SCANCODE_F10) && engine.playerCamera != nullptr) {
+        const glm::vec3 eye = engine.playerCamera->EyePosition();
         char line[96];
         std::snprintf(line, sizeof line, "Position: %.2f %.2f %.2f", eye.x, eye.y, eye.z);
         std::cout << line << std::endl;

@@ -6,11 +6,11 @@
 #include "audio/AudioDevice.h"
 #include "demo/DemoEvents.h"
 #include "demo/DemoFile.h"
-#include "engine/Entity.h"
-#include "platform/FrameProfiler.h"
-#include "engine/FunctionKeys.h"
 #include "engine/EngineConstants.h"
+#include "engine/Entity.h"
+#include "engine/FunctionKeys.h"
 #include "engine/Pass.h"
+#include "platform/FrameProfiler.h"
 #include "platform/Platform.h"
 #include "platform/Screenshot.h"
 #include "render/DepthPass.h"
@@ -103,10 +103,10 @@ void GameEngine::Run() {
     uint32_t lastTicks = SDL_GetTicks();
     while (!quitRequested) {
         int elapsed = 0;
-        if (demoPlayback) {
-            if (framesRun >= demoPlayback->frames.size())
+        if (demo.playback) {
+            if (framesRun >= demo.playback->frames.size())
                 break; // the recording's last frame has run
-            elapsed = demoPlayback->frames[framesRun].elapsedMs;
+            elapsed = demo.playback->frames[framesRun].elapsedMs;
         } else {
             const uint32_t now = SDL_GetTicks();
             elapsed = static_cast<int>(now - lastTicks);
@@ -115,11 +115,11 @@ void GameEngine::Run() {
         const auto frameStart = std::chrono::steady_clock::now();
         if (!RunFrame(elapsed))
             break;
-        if (demoPlayback) {
+        if (demo.playback) {
             const double wallMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
-            playbackFrameMs.push_back(wallMs);
-            if (demoAtRecordedPace && wallMs < elapsed)
+            demo.playbackFrameMs.push_back(wallMs);
+            if (demo.atRecordedPace && wallMs < elapsed)
                 SDL_Delay(static_cast<uint32_t>(elapsed - wallMs));
         }
     }
@@ -127,18 +127,18 @@ void GameEngine::Run() {
 }
 
 bool GameEngine::RunFrame(int elapsed) {
-    if (keyHeld[SDL_SCANCODE_ESCAPE])
+    if (input.keyHeld[SDL_SCANCODE_ESCAPE])
         return false;
 
     elapsedMs = elapsed;
-    if (demoRecording)
-        demoRecording->frames.push_back({elapsed, {}});
+    if (demo.recording)
+        demo.recording->frames.push_back({elapsed, {}});
     // A frame inside the same millisecond has no rate to show.
-    if (showFps && elapsedMs > 0)
+    if (debug.showFps && elapsedMs > 0)
         std::cout << "FPS: " << 1000 / elapsedMs << std::endl;
 
-    mouseDeltaX = 0;
-    mouseDeltaY = 0;
+    input.mouseDeltaX = 0;
+    input.mouseDeltaY = 0;
     {
         FRAME_PROFILE_STEP("events");
         ReadEvents();
@@ -160,10 +160,10 @@ bool GameEngine::RunFrame(int elapsed) {
     if (glContext)
         Render();
 
-    if (keyHeld[SDL_SCANCODE_L])
+    if (input.keyHeld[SDL_SCANCODE_L])
         SDL_Delay(25);
     // Game operations see an E press in exactly one frame; a press made while paused is dropped.
-    keyPressed[SDL_SCANCODE_E] = false;
+    input.keyPressed[SDL_SCANCODE_E] = false;
     ++framesRun;
     FRAME_PROFILE_END_FRAME();
     return !quitRequested;
@@ -171,21 +171,21 @@ bool GameEngine::RunFrame(int elapsed) {
 
 void GameEngine::ReadEvents() {
     SDL_Event event;
-    if (demoPlayback) {
+    if (demo.playback) {
         // The recording is the input. The devices are still read, so the window stays
         // responsive and its close button still ends the playback.
         while (SDL_PollEvent(&event))
             if (event.type == SDL_QUIT)
                 quitRequested = true;
-        if (framesRun < demoPlayback->frames.size())
-            for (const DemoEvent& recorded : demoPlayback->frames[framesRun].events)
+        if (framesRun < demo.playback->frames.size())
+            for (const DemoEvent& recorded : demo.playback->frames[framesRun].events)
                 HandleEvent(ToSdlEvent(recorded));
         return;
     }
     while (SDL_PollEvent(&event)) {
         DemoEvent recorded;
-        if (demoRecording && ToDemoEvent(event, recorded))
-            demoRecording->frames.back().events.push_back(recorded);
+        if (demo.recording && ToDemoEvent(event, recorded))
+            demo.recording->frames.back().events.push_back(recorded);
         HandleEvent(event);
     }
 }
@@ -210,8 +210,8 @@ void GameEngine::SetPaused(bool pause) {
         SDL_SetWindowGrab(window, paused ? SDL_FALSE : SDL_TRUE);
         SDL_ShowCursor(paused ? SDL_ENABLE : SDL_DISABLE);
     }
-    mouseDeltaX = 0;
-    mouseDeltaY = 0;
+    input.mouseDeltaX = 0;
+    input.mouseDeltaY = 0;
 }
 
 void GameEngine::HandleEvent(const SDL_Event& event) {
@@ -221,20 +221,20 @@ void GameEngine::HandleEvent(const SDL_Event& event) {
         break;
     case SDL_KEYDOWN:
         if (!event.key.repeat && event.key.keysym.scancode < kKeyTableSize) {
-            keyPressed[event.key.keysym.scancode] = true;
-            keyHeld[event.key.keysym.scancode] = true;
+            input.keyPressed[event.key.keysym.scancode] = true;
+            input.keyHeld[event.key.keysym.scancode] = true;
         }
         break;
     case SDL_KEYUP:
         if (!event.key.repeat && event.key.keysym.scancode < kKeyTableSize)
-            keyHeld[event.key.keysym.scancode] = false;
+            input.keyHeld[event.key.keysym.scancode] = false;
         break;
     case SDL_MOUSEMOTION:
         // The last motion event of the frame wins; events are not summed. A paused game
         // does not look around.
         if (!paused) {
-            mouseDeltaX = event.motion.xrel;
-            mouseDeltaY = event.motion.yrel;
+            input.mouseDeltaX = event.motion.xrel;
+            input.mouseDeltaY = event.motion.yrel;
         }
         break;
     case SDL_WINDOWEVENT:

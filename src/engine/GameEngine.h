@@ -1,13 +1,13 @@
 #pragma once
 // GameEngine: owns everything that is not scene content: the window and GL context, the
 // physics world, the root entity, the four passes, this frame's input state, the debug
-// settings of the function keys, and the frame loop. main() builds the scene under
+// settings and cheats of the function keys, and the frame loop. main() builds the scene under
 // rootEntity and calls Run(); components reach the engine through their entity.
 //
 // This file and GameEngine.cpp hold the loop: one frame's steps in order, the events and the
-// pause. The rest lives beside it: the window and GL start-up in Platform, the Bullet world and
-// its step in physics/PhysicsWorld, the debug keys in FunctionKeys, and the events a demo
-// records in DemoEvents.
+// pause. The rest lives beside it: the debug keys in FunctionKeys, the window and GL start-up
+// in platform/Platform, the Bullet world and its step in physics/PhysicsWorld, the sound device
+// in audio/AudioDevice, and the events a demo records in demo/DemoEvents.
 
 #include <SDL.h>
 
@@ -16,24 +16,23 @@
 #include <vector>
 
 #include "config/PlayerSettings.h"
+#include "demo/DemoRun.h"
 #include "demo/Random.h"
+#include "engine/Cheats.h"
+#include "engine/DebugSettings.h"
 #include "physics/PhysicsWorld.h"
+#include "platform/InputState.h"
 
 namespace Engine {
 
 class AudioDevice;
 class Camera;
 class Component;
-class DemoFile;
-struct DemoEvent;
 class DepthPass;
 class Entity;
 class Model;
 class Pass;
 class RenderPass;
-
-// The key tables cover the first 322 SDL scancodes; anything above is ignored.
-constexpr int kKeyTableSize = 322;
 
 class GameEngine {
 public:
@@ -50,7 +49,12 @@ public:
     bool quitRequested = false;
 
     Entity* rootEntity = nullptr;  // owned; its Transformation stays identity
-    Camera* activeCamera = nullptr; // the main camera; a rendering camera swaps itself in (not owned)
+    // Two cameras, two questions. The player's view is the main camera, drawn into the window:
+    // what game code, the function keys and main() ask about. The rendering camera is the one
+    // whose pass runs right now (the main camera, a water camera or a shadow camera): what
+    // drawing code draws for. Each camera's render operation sets it for the time of its pass.
+    Camera* playerCamera = nullptr;    // set by the fixed scene (not owned)
+    Camera* renderingCamera = nullptr; // null between camera passes (not owned)
     int width = 0, height = 0;     // window size, pixels
     bool fullscreen = false;
     PlayerSettings settings;       // the player's own settings; set before Run()
@@ -59,9 +63,7 @@ public:
     Model* pausedScreen = nullptr; // shown while paused; set by the level (not owned)
     bool screenshotRequested = false; // F12: save the next finished frame
 
-    int mouseDeltaX = 0, mouseDeltaY = 0; // relative motion of this frame's last motion event
-    bool keyHeld[kKeyTableSize] = {};     // by SDL scancode: down right now
-    bool keyPressed[kKeyTableSize] = {};  // by SDL scancode: went down; cleared by its consumer
+    InputState input; // this frame's keys and mouse motion
     std::vector<Component*> pendingComponents; // attached while running; wired and inited next frame
 
     Pass* logicPass = nullptr;       // game operations (owned)
@@ -74,31 +76,9 @@ public:
     bool running = false; // the frame loop has started: new components go to pendingComponents
     uint64_t framesRun = 0; // frames that ran to their end
 
-    // Demos. While recording, every frame's elapsed time and the input events it handled are
-    // added to demoRecording; while playing back, each frame takes them from demoPlayback
-    // instead of the clock and the devices, so the game replays exactly.
-    DemoFile* demoRecording = nullptr;      // (not owned)
-    const DemoFile* demoPlayback = nullptr; // (not owned)
-    bool demoAtRecordedPace = false;        // playing back: wait out each frame's recorded time
-    std::vector<double> playbackFrameMs;    // playing back: each frame's own wall-clock time
-
-    // Debug settings of the function keys.
-    bool showFps = false;
-    bool wireframe = false;
-    bool blending = true;
-    bool linearSampling = true;
-    int mipmapLevel = 0; // 0..4, see the material binding
-    bool godMode = false;
-    bool helicopterCalled = false;
-    bool frustumCulling = true;
-    // While set, every material binding re-applies the texture filters. F4/F5 set them (and
-    // bump the generation) instead of toggling, so the second press applies as well as the
-    // first; a texture re-applies only when its recorded generation is older, so each texture
-    // gets the new filter once per press and mipmaps are not re-generated on every draw.
-    bool applySampling = false;
-    bool applyMipmap = false;
-    uint32_t samplingGeneration = 0;
-    uint32_t mipmapGeneration = 0;
+    DemoRun demo;        // the demo this run records or plays back, if any
+    DebugSettings debug; // what the function keys switch for a look behind the picture
+    Cheats cheats;       // the function keys' shortcuts through the game's rules
 
     GameEngine(int width, int height, bool fullscreen, std::string title);
     virtual ~GameEngine();
@@ -130,8 +110,6 @@ public:
     void ReadEvents();
     void HandleEvent(const SDL_Event& event);
     void ProcessPendingComponents();
-
-    bool IsHeld(SDL_Scancode key) const { return key < kKeyTableSize && keyHeld[key]; }
 };
 
 } // namespace Engine

@@ -5,14 +5,17 @@
 
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <vector>
 
-#include "demo/DemoSession.h"
-#include "platform/FatalError.h"
 #include "config/GameConfig.h"
+#include "demo/DemoSession.h"
 #include "engine/EngineConstants.h"
 #include "engine/GameEngine.h"
+#include "game/GameFiles.h"
 #include "game/LevelLayout.h"
 #include "game/Player.h"
+#include "platform/FatalError.h"
 #include "render/Camera.h"
 
 int main(int argc, char** argv) {
@@ -23,9 +26,9 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
 
-    Engine::DemoSession demo;
+    Engine::DemoSession demoSession;
     std::string problem;
-    if (!demo.ParseArguments(argc, argv, problem)) {
+    if (!demoSession.ParseArguments(argc, argv, problem)) {
         std::cout << problem << std::endl;
         return 2;
     }
@@ -39,7 +42,7 @@ int main(int argc, char** argv) {
     if (!problem.empty())
         Engine::FatalError(problem);
 
-    auto* engine = new Engine::GameEngine(config.width, config.height, config.fullscreen, Engine::Files::kWindowTitle);
+    auto* engine = new Engine::GameEngine(config.width, config.height, config.fullscreen, Game::Files::kWindowTitle);
     // The player's settings are optional: without the file every default holds.
     std::ifstream settingsFile(Engine::Files::kSettings);
     if (settingsFile)
@@ -47,7 +50,8 @@ int main(int argc, char** argv) {
     // Everything up to Run() only builds the scene tree and reads images on the CPU: the window,
     // the GL context and the physics world come to life in Run().
     // A demo is refused before anything is built: it belongs to the level's own files.
-    if (!demo.Start(*engine, {Engine::Files::kHeightMap, Engine::Files::kObjectMap}, problem)) {
+    const std::vector<std::string> levelFiles = {Engine::Files::kHeightMap, Game::Files::kObjectMap};
+    if (!demoSession.Start(engine->demo, engine->random, levelFiles, problem)) {
         std::cout << problem << std::endl;
         delete engine;
         return 1;
@@ -56,18 +60,18 @@ int main(int argc, char** argv) {
     engine->Run();
 
     int status = 0;
-    if (!demo.Finish(problem)) {
+    if (!demoSession.Finish(problem)) {
         std::cout << problem << std::endl;
         status = 1;
     }
-    if (demo.mode != Engine::DemoSession::Mode::kNone) {
+    if (demoSession.mode != Engine::DemoSession::Mode::kNone) {
         const Game::Player* player = level.handles.player;
-        std::cout << Engine::DemoSession::EndLine(engine->framesRun, engine->activeCamera->EyePosition(),
+        std::cout << Engine::DemoSession::EndLine(engine->framesRun, engine->playerCamera->EyePosition(),
                                                   player->woodDelivered, player->bloodLevel)
                   << std::endl;
     }
-    if (demo.mode == Engine::DemoSession::Mode::kTimedemo)
-        std::cout << Engine::DemoSession::TimedemoLine(engine->playbackFrameMs) << std::endl;
+    if (demoSession.mode == Engine::DemoSession::Mode::kTimedemo)
+        std::cout << Engine::DemoSession::TimedemoLine(engine->demo.playbackFrameMs) << std::endl;
     delete engine;
     return status;
 }

@@ -16,8 +16,8 @@ Pass::~Pass() {
 void Pass::AddOperation(Operation* operation) {
     operations.push_back(operation);
     operation->pass = this;
-    // Order values are read now and never again: the camera pass relies on the active camera
-    // being the main camera at registration time. Stable, so operations of equal order keep
+    // Order values are read now and never again: the camera pass relies on the player's camera
+    // being set at registration time. Stable, so operations of equal order keep
     // the order they were registered in: the scene pass breaks its draw-order ties by it.
     std::stable_sort(operations.begin(), operations.end(),
                      [](Operation* a, Operation* b) { return a->GetOrder() < b->GetOrder(); });

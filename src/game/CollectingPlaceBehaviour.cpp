@@ -25,8 +25,8 @@ void CollectingPlaceOperation::Execute() {
         transformation->Rotate(glm::radians(degrees), {0.0f, 1.0f, 0.0f});
 
     WoodInteraction* carried = place->player->carriedWood;
-    if (engine->keyPressed[SDL_SCANCODE_E] && carried) {
-        const float distance = glm::distance(engine->activeCamera->EyePosition(), transformation->WorldPosition());
+    if (engine->input.keyPressed[SDL_SCANCODE_E] && carried) {
+        const float distance = glm::distance(engine->playerCamera->EyePosition(), transformation->WorldPosition());
         if (distance < Level::kDeliveryDistance)
             carried->Deliver(place);
     }

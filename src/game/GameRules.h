@@ -1,18 +1,18 @@
 #pragma once
 // The rules of this game: how the player moves and jumps, when a log is taken and delivered,
 // how the helicopters fly and search, and how blood decides the end. They are the game's
-// choices, kept apart from the engine's file names and world constants
-// (engine/GameConstants.h), which any game on this engine would have.
+// choices, kept apart from its files (game/GameFiles.h) and from the engine's names and world
+// constants (engine/EngineConstants.h), which any game on this engine would have.
 
 namespace Game::Movement {
 inline constexpr float kPitchLimit = 89.0f;        // degrees above and below the horizon
 inline constexpr float kMirrorFactor = -2.0f;      // reflection camera offset per unit of eye height above the water
 inline constexpr float kSpinStep = 1.0f;           // degrees of yaw per frame once the game is over
-inline constexpr float kSpinHorizontal = 5.0f;     // spin view = normalise(5 cos yaw, 1, 5 sin yaw)
+inline constexpr float kSpinHorizontal = 5.0f;     // spin view = normalise(this × cos yaw, 1, this × sin yaw)
 inline constexpr float kFall = 4.905f;             // constant downward part of the motion vector
-inline constexpr float kJumpVelocity = 1.7f * 4.905f; // upward part at the start of a jump (8.3385)
-inline constexpr float kJumpDecayPerFrame = 0.95f; // the jump's decay over one 60 Hz frame
-inline constexpr float kJumpDecayFrameMs = 1000.0f / 60.0f;
+inline constexpr float kJumpVelocity = 1.7f * kFall; // upward part at the start of a jump
+inline constexpr float kJumpDecayPerFrame = 0.95f; // the jump's decay over one frame of kJumpDecayFrameMs
+inline constexpr float kJumpDecayFrameMs = 1000.0f / 60.0f; // a 60 Hz frame
 inline constexpr float kDisplacementScale = 0.06f; // world units per millisecond per unit of motion vector
 inline constexpr float kMinMoveDistance = 0.1f;    // sideways slides shorter than this are dropped
 } // namespace Game::Movement
@@ -39,7 +39,7 @@ inline constexpr float kTurnRate = 0.05f;           // degrees per millisecond
 inline constexpr float kArrivalRadius = 10.0f;      // horizontal distance
 inline constexpr int kMinStateMs = 2000;
 inline constexpr int kStateMsRange = 5000;
-inline constexpr float kSweepRadius = 50.0f;        // × (sin a + 1.25)
+inline constexpr float kSweepRadius = 50.0f;        // × (sin a + kSweepRadiusOffset)
 inline constexpr float kSweepRadiusOffset = 1.25f;
 inline constexpr float kSweepRate = 0.1f;           // degrees per millisecond
 inline constexpr float kSweepRateWatching = 0.001f; // while the player is in the search frustum
@@ -52,11 +52,8 @@ inline constexpr float kBloodDecayPerMs = 0.00005f; // always
 inline constexpr float kBloodPerMsSeen = 0.0001f;   // per helicopter that sees the player
 inline constexpr double kBloodCeiling = 0.75;
 inline constexpr double kLossBlood = 0.2;   // lost when the blood level exceeds this
-inline constexpr int kWinDeliveries = 5;    // won when more logs than this were delivered
+inline constexpr int kLogsToWin = 6;        // won once this many logs are delivered
 inline constexpr int kIntroAboveBottom = 200; // pixels from the bottom edge to the intro's centre
 inline constexpr float kIntroDismissStep = 10000.0f; // pixels to the right per DismissIntro()
 inline constexpr float kLostScreenAlpha = 0.1f;
-inline constexpr const char* kIntroScreen = "textures/intro1.png";
-inline constexpr const char* kWinScreen = "textures/win.png";
-inline constexpr const char* kLostScreen = "textures/lost.png";
 } // namespace Game::PlayerRules

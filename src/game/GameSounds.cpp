@@ -5,12 +5,13 @@
 #include <iostream>
 
 #include "audio/AudioDevice.h"
-#include "engine/Entity.h"
+#include "audio/SoundPositioning.h"
 #include "engine/EngineConstants.h"
+#include "engine/Entity.h"
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
-#include "audio/SoundPositioning.h"
 #include "engine/Transformation.h"
+#include "game/GameFiles.h"
 #include "game/GameRules.h"
 #include "game/HelicopterBehaviour.h"
 #include "game/Player.h"
@@ -49,11 +50,12 @@ void CollectHelicopters(Engine::Entity* entity, std::vector<HelicopterBehaviour*
 } // namespace
 
 Ground GroundAt(float normalisedHeight) {
-    // The island's painter blends sand into grass over 0.4 … 0.5 and grass into stone over
-    // 0.6 … 0.75 (resources/TerrainSetup.cpp); the middle of each blend is where the look changes.
-    if (normalisedHeight < 0.45f)
+    // The island's painter blends sand into grass where their height bands overlap, and grass
+    // into stone; the middle of each blend is where the look changes.
+    using namespace Engine::World;
+    if (normalisedHeight < static_cast<float>((kGrassHeights.bottom + kSandHeights.top) / 2))
         return Ground::kSand;
-    if (normalisedHeight < 0.675f)
+    if (normalisedHeight < static_cast<float>((kStoneHeights.bottom + kGrassHeights.top) / 2))
         return Ground::kGrass;
     return Ground::kStone;
 }
@@ -70,7 +72,7 @@ void GameSounds::Init() {
     if (!audio || !audio->IsOpen())
         return;
 
-    namespace S = Engine::Sounds;
+    namespace S = Sounds;
     std::ostream& log = std::cout;
     rotorSound = audio->Load(S::kRotor, log);
     wavesSound = audio->Load(S::kWaves, log);
@@ -140,7 +142,7 @@ void GameSounds::Update() {
     if (!audio || !audio->IsOpen())
         return;
     Engine::GameEngine* engine = entity->engine;
-    const Engine::Camera* camera = engine->activeCamera;
+    const Engine::Camera* camera = engine->playerCamera;
     if (!camera)
         return;
     const glm::vec3 eye = camera->EyePosition();

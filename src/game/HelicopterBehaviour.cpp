@@ -33,7 +33,7 @@ void HelicopterBehaviour::Init() {
 
 void HelicopterBehaviour::ChooseState() {
     // F7 calls the first flying helicopter: it chases whenever it picks a new state.
-    if (entity->engine->helicopterCalled && index == 0)
+    if (entity->engine->cheats.helicopterCalled && index == 0)
         state = State::kChase;
     else
         state = static_cast<State>(entity->engine->random.Below(kChosenStates));

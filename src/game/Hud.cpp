@@ -7,10 +7,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Entity.h"
-#include "engine/EngineConstants.h"
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
+#include "game/GameRules.h"
 #include "game/HudLayout.h"
 #include "game/Player.h"
 #include "render/Camera.h"
@@ -21,8 +21,7 @@
 namespace Game {
 
 using namespace HudLayout;
-
-static_assert(kLogsToWin == PlayerRules::kWinDeliveries + 1, "the HUD counts up to the winning delivery");
+using PlayerRules::kLogsToWin;
 
 namespace {
 // A HUD image at its own pixel size; placed by the operation every frame.
@@ -94,8 +93,8 @@ void Hud::Init() { entity->engine->logicPass->AddOperation(new HudOperation(this
 void HudOperation::Execute() {
     Hud* hud = static_cast<Hud*>(component);
     Engine::GameEngine* engine = hud->entity->engine;
-    LayOut(hud, static_cast<float>(engine->activeCamera->GetWidth()),
-           static_cast<float>(engine->activeCamera->GetHeight()));
+    LayOut(hud, static_cast<float>(engine->playerCamera->GetWidth()),
+           static_cast<float>(engine->playerCamera->GetHeight()));
 }
 
 } // namespace Game

@@ -1,8 +1,8 @@
 #pragma once
 // Hud: what the player must know at a glance, on the main view only: the logs delivered
-// ("n / 6", top left) and the blood meter with the losing threshold marked (top right). It also
-// makes the paused screen, hidden until the engine pauses. Its operation follows the player's
-// state in the logic pass, so a paused game keeps its last figures.
+// ("n / kLogsToWin", top left) and the blood meter with the losing threshold marked (top
+// right). It also makes the paused screen, hidden until the engine pauses. Its operation
+// follows the player's state in the logic pass, so a paused game keeps its last figures.
 
 #include <vector>
 
@@ -20,7 +20,7 @@ class Player;
 class Hud : public Engine::Component {
 public:
     Player* player;                            // whose state is shown (not owned)
-    std::vector<Engine::Model*> logPanels;     // one per count 0 … 6; only the current one shows
+    std::vector<Engine::Model*> logPanels;     // one per count 0 … kLogsToWin; only the current one shows
     Engine::Model* bloodFrame = nullptr;
     Engine::Model* bloodFill = nullptr;        // stretched along the track by the blood level
     Engine::Model* bloodMark = nullptr;        // the losing threshold

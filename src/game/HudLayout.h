@@ -7,11 +7,10 @@ namespace Game::HudLayout {
 
 inline constexpr int kMargin = 16; // from the window's edges to the panels
 
-// Logs delivered, top left: one panel per count, "textures/hud_logs<n>.png" for n = 0 … kLogsToWin,
-// each reading "n / 6" beside a log.
+// Logs delivered, top left: one panel per count, "textures/hud_logs<n>.png" for n = 0 …
+// PlayerRules::kLogsToWin, each reading "n / kLogsToWin" beside a log.
 inline constexpr const char* kLogsPrefix = "textures/hud_logs";
 inline constexpr const char* kLogsSuffix = ".png";
-inline constexpr int kLogsToWin = 6;
 inline constexpr int kLogsWidth = 176, kLogsHeight = 48;
 
 // The blood meter, top right: the frame with its label and an empty track; the fill, stretched

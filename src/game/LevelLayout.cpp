@@ -6,12 +6,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/Entity.h"
-#include "platform/FatalError.h"
 #include "engine/EngineConstants.h"
+#include "engine/Entity.h"
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"
 #include "game/CollectingPlaceBehaviour.h"
+#include "game/GameFiles.h"
 #include "game/GameRules.h"
 #include "game/GameSounds.h"
 #include "game/HelicopterBehaviour.h"
@@ -20,6 +20,7 @@
 #include "physics/BoxGeometry.h"
 #include "physics/CapsuleGeometry.h"
 #include "physics/RigidBody.h"
+#include "platform/FatalError.h"
 #include "render/Camera.h"
 #include "render/Model.h"
 #include "render/SpotLight.h"
@@ -77,7 +78,7 @@ BuiltLevel BuildLevel(Engine::GameEngine* engine, float brightness) {
     BuiltLevel level;
     level.handles = Engine::BuildScene(engine, brightness);
     level.terrain = Engine::CreateTerrain(engine->rootEntity);
-    auto* objectMap = new Engine::TextureResource(Engine::Files::kObjectMap, false);
+    auto* objectMap = new Engine::TextureResource(Files::kObjectMap, false);
     objectMap->EnsureLoaded();
     PlaceObjects(objectMap, engine->rootEntity, level.terrain, level.handles);
     auto* hud = new Hud(level.handles.player);

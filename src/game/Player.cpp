@@ -6,6 +6,7 @@
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
+#include "game/GameFiles.h"
 #include "game/GameRules.h"
 #include "physics/CameraMovement.h"
 #include "render/Camera.h"
@@ -52,7 +53,7 @@ void Player::DismissIntro() {
 void Player::OnSpotted() {
     Engine::GameEngine* engine = entity->engine;
     ++spottedCount;
-    if (engine->godMode) {
+    if (engine->cheats.godMode) {
         bloodLevel = 0.0;
         return;
     }
@@ -72,23 +73,23 @@ void PlayerOperation::Execute() {
     player->bloodLevel -= decay;
 
     // Screen positions in the main camera's pixels; halves truncate like the sprite's own sizes.
-    const int width = engine->activeCamera->GetWidth(), height = engine->activeCamera->GetHeight();
+    const int width = engine->playerCamera->GetWidth(), height = engine->playerCamera->GetHeight();
     if (player->introActive && !player->introShown) {
         player->introShown = true;
         player->introEntity =
-            ShowScreen(engine, PlayerRules::kIntroScreen,
+            ShowScreen(engine, Files::kIntroScreen,
                        glm::vec3(width / 2, height - PlayerRules::kIntroAboveBottom, 0), 1.0f);
     }
     // The win is tested first: a frame that brings both the sixth log and the fatal look wins.
     // Either end is final, so neither test runs once a screen of the other is up.
     const bool ended = player->lostScreenShown || player->wonScreenShown;
-    if (player->woodDelivered > PlayerRules::kWinDeliveries && !ended) {
+    if (player->woodDelivered >= PlayerRules::kLogsToWin && !ended) {
         player->won = player->wonScreenShown = true;
-        ShowScreen(engine, PlayerRules::kWinScreen, glm::vec3(width / 2, height / 2, 0), 1.0f);
+        ShowScreen(engine, Files::kWinScreen, glm::vec3(width / 2, height / 2, 0), 1.0f);
     }
     if (player->bloodLevel > PlayerRules::kLossBlood && !player->lostScreenShown && !player->wonScreenShown) {
         player->lost = player->lostScreenShown = true;
-        ShowScreen(engine, PlayerRules::kLostScreen, glm::vec3(width / 2, height / 2, 0),
+        ShowScreen(engine, Files::kLostScreen, glm::vec3(width / 2, height / 2, 0),
                    PlayerRules::kLostScreenAlpha);
     }
     if (player->bloodLevel < 0.0)

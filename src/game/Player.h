@@ -19,7 +19,7 @@ class WoodInteraction;
 
 class Player : public Engine::Component {
 public:
-    double bloodLevel = 0.0; // kept within [0, 0.75]; above 0.2 the game is lost
+    double bloodLevel = 0.0; // within [0, kBloodCeiling]; above kLossBlood the game is lost (PlayerRules)
     bool lost = false;
     bool lostScreenShown = false;
     bool won = false;

@@ -78,7 +78,7 @@ void WoodInteraction::Deliver(CollectingPlaceBehaviour* place) {
 void WoodInteractionOperation::Execute() {
     auto* wood = static_cast<WoodInteraction*>(component);
     Engine::GameEngine* engine = wood->entity->engine;
-    if (!engine->keyPressed[SDL_SCANCODE_E] || wood->delivered)
+    if (!engine->input.keyPressed[SDL_SCANCODE_E] || wood->delivered)
         return;
     Player* player = wood->player;
     if (player->carriedWood) {
@@ -89,7 +89,7 @@ void WoodInteractionOperation::Execute() {
         }
         return;
     }
-    const glm::vec3 eye = engine->activeCamera->EyePosition();
+    const glm::vec3 eye = engine->playerCamera->EyePosition();
     const float distance = glm::distance(eye, wood->entity->transformation->WorldPosition());
     if (!(distance < Level::kPickUpDistance))
         return;

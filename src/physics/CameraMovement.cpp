@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "engine/Entity.h"
 #include "engine/EngineConstants.h"
+#include "engine/Entity.h"
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
@@ -55,8 +55,8 @@ void CameraMovementOperation::Execute() {
     Engine::Camera* camera = movement->camera;
 
     // 1. Keys that work in every state.
-    const bool jumpKey = engine->IsHeld(SDL_SCANCODE_Q) || engine->IsHeld(SDL_SCANCODE_SPACE);
-    if (engine->IsHeld(SDL_SCANCODE_RETURN))
+    const bool jumpKey = engine->input.IsHeld(SDL_SCANCODE_Q) || engine->input.IsHeld(SDL_SCANCODE_SPACE);
+    if (engine->input.IsHeld(SDL_SCANCODE_RETURN))
         player->DismissIntro();
 
     // 2. The player entity (and with it the eye, the torch and the water cameras) follows the
@@ -74,8 +74,8 @@ void CameraMovementOperation::Execute() {
     glm::vec3 mirrored;
     if (playing) {
         const Engine::PlayerSettings& settings = engine->settings;
-        yaw += static_cast<float>(engine->mouseDeltaX) * settings.mouseSensitivity;
-        pitch -= static_cast<float>(engine->mouseDeltaY) * settings.mouseSensitivity *
+        yaw += static_cast<float>(engine->input.mouseDeltaX) * settings.mouseSensitivity;
+        pitch -= static_cast<float>(engine->input.mouseDeltaY) * settings.mouseSensitivity *
                  (settings.invertMouseY ? -1.0f : 1.0f);
     }
     if (pitch > Movement::kPitchLimit)
@@ -105,7 +105,8 @@ void CameraMovementOperation::Execute() {
     Aim(camera, p + forward);
     Aim(movement->refractionCamera, p + forward);
     if (movement->reflectionCamera) {
-        // The reflection eye is the real eye mirrored in the water plane: 40 − eye height.
+        // The reflection eye is the real eye mirrored in the water plane: as far below
+        // kWaterHeight as the eye is above it.
         Engine::Transformation* mirror = movement->reflectionCamera->entity->transformation;
         mirror->localMatrix = glm::translate(
             glm::mat4(1.0f),
@@ -125,10 +126,11 @@ void CameraMovementOperation::Execute() {
     }
 
     // 8. Vertical motion over this frame's milliseconds. The jump's upward speed decays
-    // continuously, by the same 0.95 per 60 Hz frame as ever, and the move is its exact integral
-    // minus the constant fall. Decaying by 0.95 per frame instead, as a per-frame step would,
-    // makes a jump reach 87 units at 10 fps and under 2 at 500 fps; this way it is about 16
-    // units at every frame rate, and a frame of 0 ms changes nothing.
+    // continuously, by the same kJumpDecayPerFrame per kJumpDecayFrameMs as ever, and the move is
+    // its exact integral minus the constant fall. Decaying by kJumpDecayPerFrame per frame
+    // instead, as a per-frame step would, makes a jump reach 87 units at 10 fps and under 2 at
+    // 500 fps; this way it is about 16 units at every frame rate, and a frame of 0 ms changes
+    // nothing.
     const float ms = static_cast<float>(engine->frameMs);
     const float rate = JumpDecayRate();
     const float decay = std::exp(-rate * ms);
@@ -140,9 +142,9 @@ void CameraMovementOperation::Execute() {
     // looking up or down moves up or down too; diagonals are not normalised.
     if (playing && !player->introActive) {
         const float ahead =
-            (engine->IsHeld(SDL_SCANCODE_W) ? 1.0f : 0.0f) - (engine->IsHeld(SDL_SCANCODE_S) ? 1.0f : 0.0f);
+            (engine->input.IsHeld(SDL_SCANCODE_W) ? 1.0f : 0.0f) - (engine->input.IsHeld(SDL_SCANCODE_S) ? 1.0f : 0.0f);
         const float strafe =
-            (engine->IsHeld(SDL_SCANCODE_D) ? 1.0f : 0.0f) - (engine->IsHeld(SDL_SCANCODE_A) ? 1.0f : 0.0f);
+            (engine->input.IsHeld(SDL_SCANCODE_D) ? 1.0f : 0.0f) - (engine->input.IsHeld(SDL_SCANCODE_A) ? 1.0f : 0.0f);
         if (ahead != 0.0f || strafe != 0.0f) {
             const glm::vec3 right = glm::normalize(glm::cross(forward, camera->up));
             displacement += (ahead * forward + strafe * right) * (ms * Movement::kDisplacementScale);

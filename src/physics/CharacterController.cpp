@@ -7,9 +7,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/FatalError.h"
 #include "engine/GameEngine.h"
 #include "physics/RigidBody.h"
+#include "platform/FatalError.h"
 
 namespace Engine {
 

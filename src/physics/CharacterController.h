@@ -38,8 +38,8 @@ public:
 
     GameEngine* engine;                   // (not owned)
     btRigidBody* body = nullptr;          // kinematic body in the world; see the destructor
-    btCapsuleShape* bodyShape = nullptr;  // radius 0.8, height 6.4 (owned)
-    btCapsuleShape* sweepShape = nullptr; // radius 1, height 8 (owned)
+    btCapsuleShape* bodyShape = nullptr;  // the sweep capsule scaled by bodyScale (owned)
+    btCapsuleShape* sweepShape = nullptr; // radius × height (owned)
     btVector3 position;                   // capsule centre, world units
     btVector3 bodyFrom;                   // body position after the last physics step
     btVector3 groundNormal{0, 1, 0};      // of the surface below after the last Move()

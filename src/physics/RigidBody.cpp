@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/Entity.h"
-#include "platform/FatalError.h"
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"
 #include "physics/BaseGeometry.h"
+#include "platform/FatalError.h"
 
 namespace Engine {
 

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
-
-#include "render/Camera.h"
+#include <utility>
 
 namespace Engine {
 
@@ -13,24 +12,9 @@ namespace {
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
-
-const char* CameraKind(const Camera* camera) {
-    if (camera->providesReflection)
-        return "reflection";
-    if (camera->providesRefraction)
-        return "refraction";
-    if (camera->mode == Camera::Mode::kWindow)
-        return "main";
-    return nullptr; // a shadow camera: numbered per frame
-}
 } // namespace
 
-FrameProfiler::Step::Step(const char* name) : name(name), start(std::chrono::steady_clock::now()) {}
-
-FrameProfiler::Step::Step(const Camera* camera) : start(std::chrono::steady_clock::now()) {
-    const char* kind = CameraKind(camera);
-    name = kind ? kind : FrameProfiler::Instance().NextShadowName();
-}
+FrameProfiler::Step::Step(std::string name) : name(std::move(name)), start(std::chrono::steady_clock::now()) {}
 
 FrameProfiler::Step::~Step() {
     // The software renderer bins draws on this thread and shades them on its own threads while

@@ -2,8 +2,9 @@
 // FrameProfiler: where a frame's wall time goes, step by step (events, pending, physics,
 // logic, each camera's pass, swap). Compiled in only with the CMake option
 // KESTROVA_FRAME_PROFILE; the frame loop and the camera operation mark their steps with
-// FRAME_PROFILE_STEP, and once a second one line of per-step medians goes to standard output.
-// One process-wide instance, used only by the main thread.
+// FRAME_PROFILE_STEP (the cameras name theirs with render/ProfileStepName), and once a second
+// one line of per-step medians goes to standard output. One process-wide instance, used only
+// by the main thread.
 
 #include <chrono>
 #include <string>
@@ -11,16 +12,12 @@
 
 namespace Engine {
 
-class Camera;
-
 class FrameProfiler {
 public:
     // Times one step from construction to destruction and adds it to the frame's record.
     class Step {
     public:
-        explicit Step(const char* name);
-        // A camera's pass, named by its kind: main, reflection, refraction or shadowN.
-        explicit Step(const Camera* camera);
+        explicit Step(std::string name);
         ~Step();
         Step(const Step&) = delete;
         Step& operator=(const Step&) = delete;
@@ -66,7 +63,7 @@ private:
 #ifdef KESTROVA_FRAME_PROFILE
 #define FRAME_PROFILE_CONCAT2(a, b) a##b
 #define FRAME_PROFILE_CONCAT(a, b) FRAME_PROFILE_CONCAT2(a, b)
-// Times the rest of the enclosing scope as the step `what` (a name or a Camera*).
+// Times the rest of the enclosing scope as the step named `what`.
 #define FRAME_PROFILE_STEP(what) ::Engine::FrameProfiler::Step FRAME_PROFILE_CONCAT(frameProfileStep, __LINE__)(what)
 #define FRAME_PROFILE_END_FRAME() ::Engine::FrameProfiler::Instance().EndFrame()
 #else

@@ -7,11 +7,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Entity.h"
-#include "platform/FatalError.h"
-#include "platform/FrameProfiler.h"
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
+#include "platform/FatalError.h"
+#include "platform/FrameProfiler.h"
+#include "render/ProfileStepName.h"
 #include "render/RenderPass.h"
 
 namespace Engine {
@@ -284,12 +285,12 @@ int Camera::LightConeHalfSize() const {
 
 void CameraRenderOperation::Execute() {
     Camera* camera = static_cast<Camera*>(component);
-    FRAME_PROFILE_STEP(camera);
+    FRAME_PROFILE_STEP(ProfileStepName(*camera));
     GameEngine* engine = camera->entity->engine;
     if (camera->viewDirty)
         camera->UpdateView();
-    Camera* previous = engine->activeCamera;
-    engine->activeCamera = camera;
+    Camera* previous = engine->renderingCamera;
+    engine->renderingCamera = camera;
     if (camera->frustumDirty)
         camera->UpdateFrustum();
     if (camera->framebuffer != 0) {
@@ -302,14 +303,14 @@ void CameraRenderOperation::Execute() {
     camera->drawPass->Run();
     if (camera->framebuffer != 0)
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    engine->activeCamera = previous;
+    engine->renderingCamera = previous;
 }
 
 void CameraRenderOperation::Release() { static_cast<Camera*>(component)->ReleaseTarget(); }
 
 int CameraRenderOperation::GetOrder() {
     Camera* camera = static_cast<Camera*>(component);
-    return camera->entity->engine->activeCamera == camera ? -1000 : 0;
+    return camera->entity->engine->playerCamera == camera ? -1000 : 0;
 }
 
 } // namespace Engine

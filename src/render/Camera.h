@@ -1,6 +1,6 @@
 #pragma once
 // Camera: renders one view of the scene into its target (the window, a colour texture or a
-// shadow map) by running its pass as the engine's active camera. Keeps its frustum planes for
+// shadow map) by running its pass as the engine's rendering camera. Keeps its frustum planes for
 // culling. Owned by its entity; its CameraRenderOperation is owned by the camera pass.
 
 #include <GL/glew.h>
@@ -107,7 +107,7 @@ class CameraRenderOperation : public Operation {
 public:
     explicit CameraRenderOperation(Camera* camera) : Operation(camera) {}
     void Execute() override;
-    // The active camera at registration time (the main camera) renders first.
+    // The player's camera (the main camera), as set at registration time, renders first.
     int GetOrder() override;
     // The camera's render target.
     void Release() override;

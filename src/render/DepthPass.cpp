@@ -31,8 +31,8 @@ void DepthPass::Begin() {
     // Only the square around the light's cone is cleared and drawn: outside it the scene
     // material never takes a shadow into account (the light adds nothing there).
     // Culling off (F8) draws the whole map.
-    const Camera* camera = engine->activeCamera;
-    const int half = engine->frustumCulling ? camera->LightConeHalfSize() : std::max(camera->width, camera->height) / 2;
+    const Camera* camera = engine->renderingCamera;
+    const int half = engine->debug.frustumCulling ? camera->LightConeHalfSize() : std::max(camera->width, camera->height) / 2;
     glEnable(GL_SCISSOR_TEST);
     glScissor(camera->width / 2 - half, camera->height / 2 - half, 2 * half, 2 * half);
     // The shadow framebuffer has no colour buffer.
@@ -47,7 +47,7 @@ void DepthPass::End() {
 }
 
 void DepthPass::SetModelMatrix(const glm::mat4& worldMatrix) {
-    const Camera* camera = engine->activeCamera;
+    const Camera* camera = engine->renderingCamera;
     const glm::mat4 mvp = camera->projection * camera->view * worldMatrix;
     glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, glm::value_ptr(mvp));
 }

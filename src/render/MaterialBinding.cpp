@@ -40,15 +40,15 @@ void MaterialBinding::Bind(GameEngine* engine, TextureRenderable* texture) {
         return;
     // The filters stay on the texture object, so each texture needs them once per key press,
     // and mipmaps must not be regenerated on every draw.
-    if (engine->applySampling && resource->appliedSamplingGeneration < engine->samplingGeneration) {
-        const GLint filter = engine->linearSampling ? GL_LINEAR : GL_NEAREST;
+    if (engine->debug.applySampling && resource->appliedSamplingGeneration < engine->debug.samplingGeneration) {
+        const GLint filter = engine->debug.linearSampling ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        resource->appliedSamplingGeneration = engine->samplingGeneration;
+        resource->appliedSamplingGeneration = engine->debug.samplingGeneration;
     }
-    if (engine->applyMipmap && resource->appliedMipmapGeneration < engine->mipmapGeneration) {
-        ApplyMipmapLevel(engine->mipmapLevel, *resource);
-        resource->appliedMipmapGeneration = engine->mipmapGeneration;
+    if (engine->debug.applyMipmap && resource->appliedMipmapGeneration < engine->debug.mipmapGeneration) {
+        ApplyMipmapLevel(engine->debug.mipmapLevel, *resource);
+        resource->appliedMipmapGeneration = engine->debug.mipmapGeneration;
     }
 }
 

@@ -38,7 +38,7 @@ bool HasUsableMaterial(Mesh* mesh, const RenderableResource* resource) {
 // `scene` as for CanSkipBox().
 bool Culled(const Model* model, int meshIndex, const Camera* camera, const GameEngine* engine,
             const RenderPass* scene) {
-    return model->cullable && engine->frustumCulling &&
+    return model->cullable && engine->debug.frustumCulling &&
            CanSkipBox(model->worldBoxes[static_cast<size_t>(meshIndex)], *camera, scene);
 }
 
@@ -46,7 +46,7 @@ void DrawVisibleParts(const Model* model, int meshIndex, const Camera* camera, c
                       RenderPass* scene) {
     const size_t i = static_cast<size_t>(meshIndex);
     DrawMeshParts(*model->resource->meshes[i], model->worldBoxes[i], model->blockWorldBoxes[i], *camera,
-                  model->cullable && engine->frustumCulling, scene);
+                  model->cullable && engine->debug.frustumCulling, scene);
 }
 } // namespace
 
@@ -85,7 +85,7 @@ MeshRenderOperation::MeshRenderOperation(Model* model, Mesh* mesh, int meshIndex
 void MeshRenderOperation::Execute() {
     Model* model = static_cast<Model*>(component);
     GameEngine* engine = model->entity->engine;
-    Camera* camera = engine->activeCamera;
+    Camera* camera = engine->renderingCamera;
     RenderPass* scene = engine->renderPass;
     if (model->hidden)
         return;
@@ -121,7 +121,7 @@ void MeshRenderOperation::Execute() {
     }
     scene->SetDrawInputs(inputs);
     // Transparent models (the collecting place's marker, the lost screen) add their light.
-    const bool blend = model->alpha != 1.0f && engine->blending;
+    const bool blend = model->alpha != 1.0f && engine->debug.blending;
     if (blend) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -169,9 +169,9 @@ void DepthRenderOperation::Execute() {
     if (model->alpha != 1.0f || model->hidden)
         return;
     GameEngine* engine = model->entity->engine;
-    // The active camera is the light's shadow camera. Sprite resources register no depth
+    // The rendering camera is the light's shadow camera. Sprite resources register no depth
     // draws at all, so no render type needs an exception here.
-    const Camera* camera = engine->activeCamera;
+    const Camera* camera = engine->renderingCamera;
     if (Culled(model, meshIndex, camera, engine, nullptr))
         return;
     if (!HasUsableMaterial(mesh, model->resource))

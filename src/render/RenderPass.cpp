@@ -195,7 +195,7 @@ void RenderPass::UseBuild(int index) {
 
 void RenderPass::UseProgramFor(int renderType, bool specularMap) {
     const int type = renderType >= 0 && renderType < kRenderTypes ? renderType : kRenderLit;
-    UseBuild(BuildIndex(type, engine->activeCamera->enableClipping, specularMap));
+    UseBuild(BuildIndex(type, engine->renderingCamera->enableClipping, specularMap));
 }
 
 void RenderPass::SetDrawInputs(const DrawInputs& inputs) {
@@ -303,7 +303,7 @@ void RenderPass::UpdateSpotCones() {
 }
 
 void RenderPass::Begin() {
-    Camera* camera = engine->activeCamera;
+    Camera* camera = engine->renderingCamera;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera->enableClipping)
         glEnable(GL_CLIP_DISTANCE0);
@@ -360,7 +360,7 @@ void RenderPass::Run() {
     static std::vector<std::tuple<int, float, size_t, int>> order;
     order.clear();
     int screens = 0;
-    const glm::vec3 eye = engine->activeCamera->EyePosition();
+    const glm::vec3 eye = engine->renderingCamera->EyePosition();
     for (size_t i = 0; i < operations.size(); ++i) {
         const auto* draw = dynamic_cast<const SceneDraw*>(operations[i]);
         const SceneDraw::Layer layer = draw ? draw->DrawLayer() : SceneDraw::kOpaqueLayer;
@@ -453,7 +453,7 @@ void RenderPass::DrawLit(const BoundingBox& box, const std::function<void()>& dr
     CollectLights([&box](const SpotCone& cone) { return cone.MayReach(box); }, lamps, searchLights);
 
     // The pixels where the search lights can light the box: those whose lit part of it shows.
-    const Camera& camera = *engine->activeCamera;
+    const Camera& camera = *engine->renderingCamera;
     const glm::ivec4 wholeView(0, 0, camera.width, camera.height);
     glm::ivec2 from(0), to(0);
     size_t kept = 0;
@@ -510,7 +510,7 @@ bool RenderPass::EyeUnderSea(const Camera& camera) const {
 }
 
 bool RenderPass::HiddenUnderSea(const BoundingBox& box) const {
-    const Camera* camera = engine->activeCamera;
+    const Camera* camera = engine->renderingCamera;
     if (!hasSea || camera->enableClipping)
         return false;
     const glm::vec3 seaMin = seaBox.corner, seaMax = seaBox.corner + seaBox.size;
@@ -527,7 +527,7 @@ bool RenderPass::HiddenUnderSea(const BoundingBox& box) const {
 }
 
 void RenderPass::End() {
-    if (engine->activeCamera->enableClipping)
+    if (engine->renderingCamera->enableClipping)
         glDisable(GL_CLIP_DISTANCE0);
     // Leave the lit build bound, with its locations, for whoever looks next.
     UseBuild(BuildIndex(kRenderLit, false));

@@ -133,7 +133,7 @@ public:
     void SetDirectionalLight(DirectionalLight* light);
     void SetBlood(float value);
 
-    // Binds the build for a draw of `renderType` by the active camera, and its locations.
+    // Binds the build for a draw of `renderType` by the rendering camera, and its locations.
     void UseProgramFor(int renderType, bool specularMap = true);
     // Sets a draw's own inputs on the bound build (after UseProgramFor) and keeps them.
     void SetDrawInputs(const DrawInputs& inputs);

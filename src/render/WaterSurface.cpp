@@ -1,7 +1,7 @@
 #include "render/WaterSurface.h"
 
-#include "engine/Entity.h"
 #include "engine/EngineConstants.h"
+#include "engine/Entity.h"
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"
 #include "render/Camera.h"
@@ -55,7 +55,7 @@ void WaterRenderOperation::Execute() {
     // A clipping camera is one of the water cameras: their textures are what the water shows,
     // so they must never contain the water itself. This also makes the main camera the only
     // one that advances the waves, once per frame.
-    if (engine->activeCamera->enableClipping)
+    if (engine->renderingCamera->enableClipping)
         return;
     RenderPass* scene = engine->renderPass;
 
@@ -79,7 +79,7 @@ void WaterRenderOperation::Execute() {
 
     // The sea is cut into blocks like the terrain: the camera draws only those it sees, each
     // lit by the lamps that can reach it.
-    DrawMeshParts(*mesh, water->meshBox, water->blockBoxes, *engine->activeCamera, engine->frustumCulling, scene);
+    DrawMeshParts(*mesh, water->meshBox, water->blockBoxes, *engine->renderingCamera, engine->debug.frustumCulling, scene);
     glBindVertexArray(0);
 }
 

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <utility>
 
-#include "platform/FatalError.h"
 #include "engine/EngineConstants.h"
+#include "platform/FatalError.h"
 #include "resources/Mesh.h"
 #include "resources/SplatCache.h"
 #include "resources/SplatPainter.h"

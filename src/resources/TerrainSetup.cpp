@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Entity.h"
-#include "platform/FatalError.h"
 #include "engine/EngineConstants.h"
+#include "engine/Entity.h"
 #include "engine/Transformation.h"
 #include "physics/BoxGeometry.h"
 #include "physics/HeightFieldGeometry.h"
 #include "physics/RigidBody.h"
+#include "platform/FatalError.h"
 #include "render/Model.h"
 #include "resources/HeightMapResource.h"
 #include "resources/TextureResource.h"
@@ -23,9 +23,9 @@ struct Layer {
 };
 // Sand, grass, stone: each range overlaps the next, where the painter blends them.
 const Layer kLayers[] = {
-    {Files::kSandLayer, 0.0, 0.5},
-    {Files::kGrassLayer, 0.4, 0.75},
-    {Files::kStoneLayer, 0.6, 1.0},
+    {Files::kSandLayer, World::kSandHeights.bottom, World::kSandHeights.top},
+    {Files::kGrassLayer, World::kGrassHeights.bottom, World::kGrassHeights.top},
+    {Files::kStoneLayer, World::kStoneHeights.bottom, World::kStoneHeights.top},
 };
 constexpr float kTileFriction = 0.5f;
 constexpr float kTileRestitution = 0.5f;

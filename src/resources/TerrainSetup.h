@@ -1,6 +1,7 @@
 #pragma once
-// The island: its painted terrain model, its 64 static height-field tiles and its edge walls,
-// built once before the engine runs. Returns the terrain resource for ground-height queries.
+// The island: its painted terrain model, its kTilesPerSide × kTilesPerSide static height-field
+// tiles and its edge walls, built once before the engine runs. Returns the terrain resource for
+// ground-height queries.
 
 #include <glm/glm.hpp>
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "platform/FatalError.h"
 #include "engine/EngineConstants.h"
+#include "platform/FatalError.h"
 #include "resources/ImageHeader.h"
 
 namespace Engine {

@@ -1,6 +1,6 @@
 // The game's sound as it leaves the real binary: SDL's disk audio driver writes the mixed
 // output to a file in the working directory, which the tests read back. The game opens its
-// device at 44100 Hz, signed 16-bit, stereo (Engine::Sounds), and the disk driver writes that
+// device at 44100 Hz, signed 16-bit, stereo (Engine::AudioDevice), and the disk driver writes that
 // format as it is: interleaved left and right samples, little-endian. The driver paces itself
 // like a sound card (it sleeps a buffer's length after writing one; SDL_DISKAUDIODELAY would
 // change that), so the file grows at about 176 400 bytes a second and a byte's offset tells

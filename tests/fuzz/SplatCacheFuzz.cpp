@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../TempFolder.h"
+#include "TempFolder.h"
 #include "FuzzSupport.h"
 #include "resources/SplatCache.h"
 #include "resources/TextureResource.h"

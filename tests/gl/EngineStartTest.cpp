@@ -8,9 +8,10 @@
 #include "render/RenderPass.h"
 #include "render/ShaderProgram.h"
 
-using GlTest::EngineTest;
+// The GL tests' own engine fixture, under the name of the unit these tests are about.
+using GameEngine = GlTest::EngineTest;
 
-TEST_F(EngineTest, InitCreatesACoreContextTheWorldAndLinksBothMaterials) {
+TEST_F(GameEngine, InitCreatesACoreContextTheWorldAndLinksBothMaterials) {
     GLint major = 0, minor = 0, profile = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
@@ -31,7 +32,7 @@ TEST_F(EngineTest, InitCreatesACoreContextTheWorldAndLinksBothMaterials) {
     EXPECT_FLOAT_EQ(engine->physics.timeScale, 0.0033333336f);
 }
 
-TEST_F(EngineTest, AnEmptySceneRunsFramesAndShutsDownCleanly) {
+TEST_F(GameEngine, AnEmptySceneRunsFramesAndShutsDownCleanly) {
     StartScene();
     Frames(3);
     engine->Shutdown();

@@ -104,9 +104,9 @@ protected:
         Frames(30);
     }
 
-    glm::vec3 Eye() const { return engine->activeCamera->EyePosition(); }
+    glm::vec3 Eye() const { return engine->playerCamera->EyePosition(); }
     void PressE(int frameMs = 16) {
-        engine->keyPressed[SDL_SCANCODE_E] = true;
+        engine->input.keyPressed[SDL_SCANCODE_E] = true;
         Frame(frameMs);
     }
     WoodInteraction* PlaceLog(const glm::vec3& at) {
@@ -321,7 +321,7 @@ TEST_F(Gameplay, CalledWithF7TheFirstHelicopterChasesThePlayerAndOthersDoNot) {
     HelicopterBehaviour* first = PlaceHelicopter({600.0f, 0.0f, 600.0f}, 0);
     HelicopterBehaviour* second = PlaceHelicopter({700.0f, 0.0f, 600.0f}, 1);
     Start();
-    engine->helicopterCalled = true;
+    engine->cheats.helicopterCalled = true;
     int secondChases = 0;
     for (int i = 0; i < 20; ++i) {
         first->ChooseState();
@@ -385,7 +385,7 @@ TEST_F(Watching, OneHelicopterWatchingLosesTheGameInAboutFourSeconds) {
 
 TEST_F(Watching, GodModeKeepsTheBloodLevelAtZero) {
     Place();
-    engine->godMode = true;
+    engine->cheats.godMode = true;
     Frames(300);
     EXPECT_FALSE(handles.player->lost);
     EXPECT_EQ(handles.player->bloodLevel, 0.0);
@@ -459,14 +459,14 @@ TEST_F(Gameplay, PWhileWalkingFreezesThePlayerTheHelicoptersTheirTimerTheWavesAn
     helicopter->stateDuration = 500; // would choose again within the paused frames below
     handles.player->bloodLevel = 0.1;
 
-    engine->keyHeld[SDL_SCANCODE_W] = true;
+    engine->input.keyHeld[SDL_SCANCODE_W] = true;
     Frames(3);
     PushKey(SDL_SCANCODE_P);
     Frame();
     ASSERT_TRUE(engine->paused);
 
     const glm::vec3 eye = Eye();
-    const glm::mat4 view = engine->activeCamera->view;
+    const glm::mat4 view = engine->playerCamera->view;
     const glm::mat4 heading = helicopter->entity->transformation->worldMatrix;
     const glm::mat4 rotor = helicopter->mainRotor->worldMatrix;
     const uint64_t gameTime = engine->gameTimeMs;
@@ -477,11 +477,11 @@ TEST_F(Gameplay, PWhileWalkingFreezesThePlayerTheHelicoptersTheirTimerTheWavesAn
     for (int i = 0; i < 60; ++i) {
         PushMouseMotion(25, 10);
         if (i == 30)
-            engine->keyPressed[SDL_SCANCODE_E] = true;
+            engine->input.keyPressed[SDL_SCANCODE_E] = true;
         Frame(50);
     }
     EXPECT_EQ(Eye(), eye);
-    EXPECT_EQ(engine->activeCamera->view, view) << "the mouse turned a paused view";
+    EXPECT_EQ(engine->playerCamera->view, view) << "the mouse turned a paused view";
     EXPECT_EQ(helicopter->entity->transformation->worldMatrix, heading);
     EXPECT_EQ(helicopter->mainRotor->worldMatrix, rotor);
     EXPECT_EQ(helicopter->stateStart, stateStart) << "the state timer ran while paused";

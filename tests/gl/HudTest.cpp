@@ -11,10 +11,11 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/EngineConstants.h"
 #include "engine/Entity.h"
 #include "engine/FixedScene.h"
-#include "engine/EngineConstants.h"
 #include "engine/Transformation.h"
+#include "game/GameRules.h"
 #include "game/Hud.h"
 #include "game/HudLayout.h"
 #include "game/Player.h"
@@ -30,13 +31,13 @@ struct Pixel {
     int r, g, b;
 };
 
-class HudTest : public EngineTest {
+class Hud : public EngineTest {
 protected:
     TemporaryWorkDir* dir = nullptr;
     Engine::SceneHandles handles;
     Game::Hud* hud = nullptr;
 
-    HudTest() {
+    Hud() {
         width = 800;
         height = 600;
     }
@@ -97,7 +98,7 @@ bool IsRed(const Pixel& p) { return p.r > 90 && p.r > 2 * p.g && p.r > 2 * p.b; 
 
 } // namespace
 
-TEST_F(HudTest, TheLogsPanelShowsTheDeliveredCount) {
+TEST_F(Hud, TheLogsPanelShowsTheDeliveredCount) {
     for (int delivered : {0, 3, 5}) {
         handles.player->woodDelivered = delivered;
         Frames(2);
@@ -111,7 +112,7 @@ TEST_F(HudTest, TheLogsPanelShowsTheDeliveredCount) {
     }
 }
 
-TEST_F(HudTest, TheBloodMeterFillsToTheLevelAndMarksTheLosingThreshold) {
+TEST_F(Hud, TheBloodMeterFillsToTheLevelAndMarksTheLosingThreshold) {
     const int frameLeft = width - kMargin - kBloodWidth;
     const int trackLeft = frameLeft + kTrackLeft, trackY = kMargin + kTrackTop + kTrackHeight / 2;
     const int markX = static_cast<int>(std::lround(trackLeft + Game::PlayerRules::kLossBlood / kTrackFullBlood * kTrackWidth));
@@ -141,7 +142,7 @@ TEST_F(HudTest, TheBloodMeterFillsToTheLevelAndMarksTheLosingThreshold) {
     }
 }
 
-TEST_F(HudTest, ThePausedScreenCoversTheCentreOnlyWhilePausedAndAboveNewerScreens) {
+TEST_F(Hud, ThePausedScreenCoversTheCentreOnlyWhilePausedAndAboveNewerScreens) {
     const int left = width / 2 - kPausedWidth / 2, top = height / 2 - kPausedHeight / 2;
     Frames(2);
     EXPECT_GT(Difference(ReadWindowPixels(width, height), kPausedScreen, left, top), 0.05);
@@ -166,10 +167,10 @@ TEST_F(HudTest, ThePausedScreenCoversTheCentreOnlyWhilePausedAndAboveNewerScreen
     EXPECT_GT(Difference(window, kPausedScreen, left, top), 0.05);
 }
 
-TEST_F(HudTest, EveryPanelIsLaidOutBeforeTheFirstFrame) {
+TEST_F(Hud, EveryPanelIsLaidOutBeforeTheFirstFrame) {
     // A game paused before it ran a frame still shows its paused screen in the middle.
     EXPECT_EQ(hud->pausedScreen->entity->transformation->WorldPosition(), glm::vec3(width / 2, height / 2, 0));
-    for (int count = 0; count <= kLogsToWin; ++count)
+    for (int count = 0; count <= Game::PlayerRules::kLogsToWin; ++count)
         EXPECT_EQ(hud->logPanels[static_cast<size_t>(count)]->hidden, count != 0) << count;
     EXPECT_TRUE(hud->bloodFill->hidden);
     EXPECT_EQ(hud->bloodFrame->entity->transformation->WorldPosition(),

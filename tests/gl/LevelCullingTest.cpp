@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineConstants.h"
 #include "engine/Entity.h"
 #include "engine/FixedScene.h"
-#include "engine/EngineConstants.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
 #include "game/LevelLayout.h"
@@ -110,7 +110,7 @@ protected:
         // Five seconds of play lift the helicopters and their search lights off the ground
         // (god mode: no red tint); from then on frames of 0 ms, in which nothing moves, falls,
         // turns or sweeps, so two pictures of one view differ only by what was culled.
-        engine->godMode = true;
+        engine->cheats.godMode = true;
         Frames(100, 50);
     }
 
@@ -126,7 +126,7 @@ protected:
     // Puts the player's eye at `eye` looking at `target`, and renders until the water textures
     // and shadow maps of the main view are this view's (they come from the frame before).
     std::vector<uint8_t> Render(const Viewpoint& view, bool culling) {
-        engine->frustumCulling = culling;
+        engine->debug.frustumCulling = culling;
         movement->controller->position = btVector3(view.eye.x, view.eye.y, view.eye.z);
         const glm::vec3 d = glm::normalize(view.lookAt - view.eye);
         steering->yaw = glm::degrees(std::atan2(d.z, d.x));

@@ -11,14 +11,13 @@
 #include "render/MaterialBinding.h"
 
 using namespace GlTest;
-using Engine::MaterialBinding;
 
 namespace {
 
-class Binding : public EngineTest {
+class MaterialBinding : public EngineTest {
 protected:
     void Press(SDL_Scancode key) {
-        engine->keyPressed[key] = true;
+        engine->input.keyPressed[key] = true;
         HandleFunctionKeys(*engine);
     }
 
@@ -53,10 +52,10 @@ protected:
 
 } // namespace
 
-TEST_F(Binding, BindsTheTextureOnTheActiveUnitAndLeavesFiltersAloneWithoutAKeyPress) {
+TEST_F(MaterialBinding, BindsTheTextureOnTheActiveUnitAndLeavesFiltersAloneWithoutAKeyPress) {
     Engine::TextureResource* texture = SolidTexture(10, 20, 30, 255, 8);
     glActiveTexture(GL_TEXTURE5);
-    MaterialBinding::Bind(engine, texture);
+    Engine::MaterialBinding::Bind(engine, texture);
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), texture->textureId);
@@ -66,40 +65,40 @@ TEST_F(Binding, BindsTheTextureOnTheActiveUnitAndLeavesFiltersAloneWithoutAKeyPr
     EXPECT_EQ(texture->appliedSamplingGeneration, 0u);
 }
 
-TEST_F(Binding, F4SwitchesBothFiltersOncePerPressForEveryTexture) {
+TEST_F(MaterialBinding, F4SwitchesBothFiltersOncePerPressForEveryTexture) {
     Engine::TextureResource* first = SolidTexture(1, 1, 1);
     Engine::TextureResource* second = SolidTexture(2, 2, 2);
     Press(SDL_SCANCODE_F4);
-    ASSERT_FALSE(engine->linearSampling);
+    ASSERT_FALSE(engine->debug.linearSampling);
     for (Engine::TextureResource* texture : {first, second}) {
-        MaterialBinding::Bind(engine, texture);
+        Engine::MaterialBinding::Bind(engine, texture);
         EXPECT_EQ(Filter(texture->textureId, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
         EXPECT_EQ(Filter(texture->textureId, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
-        EXPECT_EQ(texture->appliedSamplingGeneration, engine->samplingGeneration);
+        EXPECT_EQ(texture->appliedSamplingGeneration, engine->debug.samplingGeneration);
     }
     // Later draws in the same state do not touch the texture again.
     glBindTexture(GL_TEXTURE_2D, first->textureId);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    MaterialBinding::Bind(engine, first);
+    Engine::MaterialBinding::Bind(engine, first);
     EXPECT_EQ(Filter(first->textureId, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
 
     // The next press applies again, and stays applied after the flags are long set.
     Press(SDL_SCANCODE_F4);
-    ASSERT_TRUE(engine->linearSampling);
-    MaterialBinding::Bind(engine, first);
+    ASSERT_TRUE(engine->debug.linearSampling);
+    Engine::MaterialBinding::Bind(engine, first);
     EXPECT_EQ(Filter(first->textureId, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
     EXPECT_EQ(Filter(first->textureId, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
 }
 
-TEST_F(Binding, F5StepsTheMinificationFilterThroughTheMipmapLevels) {
+TEST_F(MaterialBinding, F5StepsTheMinificationFilterThroughTheMipmapLevels) {
     Engine::TextureResource* texture = SolidTexture(9, 9, 9, 255, 16);
     const GLint expected[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_NEAREST_MIPMAP_LINEAR,
                               GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR};
     for (int press = 0; press < 5; ++press) {
         Press(SDL_SCANCODE_F5);
-        ASSERT_EQ(engine->mipmapLevel, (press + 1) % 5);
-        MaterialBinding::Bind(engine, texture);
-        EXPECT_EQ(Filter(texture->textureId, GL_TEXTURE_MIN_FILTER), expected[press]) << "level " << engine->mipmapLevel;
+        ASSERT_EQ(engine->debug.mipmapLevel, (press + 1) % 5);
+        Engine::MaterialBinding::Bind(engine, texture);
+        EXPECT_EQ(Filter(texture->textureId, GL_TEXTURE_MIN_FILTER), expected[press]) << "level " << engine->debug.mipmapLevel;
         EXPECT_EQ(Filter(texture->textureId, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
         if (press == 0) {
             EXPECT_TRUE(HasMipmaps(texture->textureId)) << "level 1 generates the mip chain";
@@ -107,7 +106,7 @@ TEST_F(Binding, F5StepsTheMinificationFilterThroughTheMipmapLevels) {
     }
 }
 
-TEST_F(Binding, ATextureFirstBoundAtAnyMipmappedLevelGetsItsMipChain) {
+TEST_F(MaterialBinding, ATextureFirstBoundAtAnyMipmappedLevelGetsItsMipChain) {
     // Each texture is made after the press to its level, so only the first one sees level 1.
     struct Case {
         int level;
@@ -121,16 +120,16 @@ TEST_F(Binding, ATextureFirstBoundAtAnyMipmappedLevelGetsItsMipChain) {
                           {0, GL_LINEAR, false}};
     for (const Case& c : cases) {
         Press(SDL_SCANCODE_F5);
-        ASSERT_EQ(engine->mipmapLevel, c.level);
+        ASSERT_EQ(engine->debug.mipmapLevel, c.level);
         Engine::TextureResource* late = SolidTexture(5, 5, 5, 255, 16);
-        MaterialBinding::Bind(engine, late);
+        Engine::MaterialBinding::Bind(engine, late);
         EXPECT_EQ(Filter(late->textureId, GL_TEXTURE_MIN_FILTER), c.filter) << "level " << c.level;
         EXPECT_EQ(MipLevels(late->textureId), c.mipChain ? 5 : 1) << "16, 8, 4, 2, 1; level " << c.level;
         EXPECT_EQ(late->hasMipmaps, c.mipChain) << "level " << c.level;
     }
 }
 
-TEST_F(Binding, AMinifiedTextureFirstDrawnAtAMipmappedLevelLooksAsItDoesWithoutMipmaps) {
+TEST_F(MaterialBinding, AMinifiedTextureFirstDrawnAtAMipmappedLevelLooksAsItDoesWithoutMipmaps) {
     // Quads 4 units wide some 85 units away: each 64-texel texture covers a few pixels. A new
     // quad with a new texture is shown at each level, first drawn there; its one colour must
     // come out as at level 0, not black.
@@ -157,7 +156,7 @@ TEST_F(Binding, AMinifiedTextureFirstDrawnAtAMipmappedLevelLooksAsItDoesWithoutM
 
     for (int level = 1; level <= 4; ++level) {
         Press(SDL_SCANCODE_F5);
-        ASSERT_EQ(engine->mipmapLevel, level);
+        ASSERT_EQ(engine->debug.mipmapLevel, level);
         const float x = -16.0f + 8.0f * static_cast<float>(level);
         Engine::TextureResource* texture = show(x);
         Frames(2); // the model is initialised, then drawn
@@ -169,36 +168,36 @@ TEST_F(Binding, AMinifiedTextureFirstDrawnAtAMipmappedLevelLooksAsItDoesWithoutM
     }
 }
 
-TEST_F(Binding, AReuploadedTextureGetsTheChosenFilterAgain) {
+TEST_F(MaterialBinding, AReuploadedTextureGetsTheChosenFilterAgain) {
     Engine::TextureResource* texture = SolidTexture(3, 3, 3);
     Press(SDL_SCANCODE_F4);
-    MaterialBinding::Bind(engine, texture);
+    Engine::MaterialBinding::Bind(engine, texture);
     texture->Load(); // a fresh GL texture with the default filters
-    MaterialBinding::Bind(engine, texture);
+    Engine::MaterialBinding::Bind(engine, texture);
     EXPECT_EQ(Filter(texture->textureId, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
 }
 
-TEST_F(Binding, AReuploadedTextureGetsItsMipChainAgain) {
+TEST_F(MaterialBinding, AReuploadedTextureGetsItsMipChainAgain) {
     Engine::TextureResource* texture = SolidTexture(3, 3, 3, 255, 16);
     Press(SDL_SCANCODE_F5);
     Press(SDL_SCANCODE_F5);
-    MaterialBinding::Bind(engine, texture);
+    Engine::MaterialBinding::Bind(engine, texture);
     ASSERT_EQ(MipLevels(texture->textureId), 5);
     texture->Load(); // a fresh GL texture of one level
     EXPECT_FALSE(texture->hasMipmaps);
-    MaterialBinding::Bind(engine, texture);
+    Engine::MaterialBinding::Bind(engine, texture);
     EXPECT_EQ(Filter(texture->textureId, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
     EXPECT_EQ(MipLevels(texture->textureId), 5);
 }
 
-TEST_F(Binding, CameraRenderTargetsAreNeverRefiltered) {
+TEST_F(MaterialBinding, CameraRenderTargetsAreNeverRefiltered) {
     auto* camera = new Engine::Camera(80.0f, 0.1f, 700.0f, 32, 32);
     camera->mode = Engine::Camera::Mode::kColourWithDepthBuffer;
     engine->rootEntity->CreateChild()->AddComponent(camera);
     camera->Init();
     Press(SDL_SCANCODE_F4);
     Press(SDL_SCANCODE_F5);
-    MaterialBinding::Bind(engine, camera);
+    Engine::MaterialBinding::Bind(engine, camera);
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), camera->texture);

@@ -8,7 +8,6 @@
 #include "resources/Mesh.h"
 
 using GlTest::EngineTest;
-using Engine::Mesh;
 using Engine::Vertex;
 
 namespace {
@@ -29,12 +28,12 @@ size_t AttributeOffset(GLuint index) {
     return reinterpret_cast<size_t>(pointer);
 }
 
-using MeshBuffers = EngineTest;
+using Mesh = EngineTest;
 
 } // namespace
 
-TEST_F(MeshBuffers, TheVertexArrayFeedsPositionNormalAndTexCoordsFromOneInterleavedBuffer) {
-    Mesh mesh;
+TEST_F(Mesh, TheVertexArrayFeedsPositionNormalAndTexCoordsFromOneInterleavedBuffer) {
+    Engine::Mesh mesh;
     mesh.vertices = {At({0, 0, 0}), At({1, 0, 0}), At({0, 1, 0})};
     mesh.indices = {0, 1, 2};
     mesh.SetupBuffers();
@@ -83,7 +82,7 @@ TEST_F(MeshBuffers, TheVertexArrayFeedsPositionNormalAndTexCoordsFromOneInterlea
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-TEST_F(MeshBuffers, BoundsSpanTheVertexPositionsAndAnEmptyMeshKeepsTheOrigin) {
+TEST_F(Mesh, BoundsSpanTheVertexPositionsAndAnEmptyMeshKeepsTheOrigin) {
     struct Case {
         const char* name;
         std::vector<glm::vec3> positions;
@@ -97,7 +96,7 @@ TEST_F(MeshBuffers, BoundsSpanTheVertexPositionsAndAnEmptyMeshKeepsTheOrigin) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Mesh mesh;
+        Engine::Mesh mesh;
         for (const glm::vec3& p : c.positions)
             mesh.vertices.push_back(At(p));
         mesh.SetupBuffers();
@@ -110,8 +109,8 @@ TEST_F(MeshBuffers, BoundsSpanTheVertexPositionsAndAnEmptyMeshKeepsTheOrigin) {
     }
 }
 
-TEST_F(MeshBuffers, DestroyingAMeshDeletesItsGlObjects) {
-    auto* mesh = new Mesh();
+TEST_F(Mesh, DestroyingAMeshDeletesItsGlObjects) {
+    auto* mesh = new Engine::Mesh();
     mesh->vertices = {At({0, 0, 0})};
     mesh->indices = {0};
     mesh->SetupBuffers();

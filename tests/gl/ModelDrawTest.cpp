@@ -72,7 +72,7 @@ TEST_F(ModelDraw, ACullableMeshBehindTheCameraIsSkippedOnlyWhileCullingIsOn) {
     AddModel(engine, Quad(glm::vec3(0.0f, 0.0f, 80.0f)), glm::vec3(0.0f), true);
     StartScene();
     EXPECT_EQ(PrimitivesInFrame(), 0u);
-    engine->frustumCulling = false;
+    engine->debug.frustumCulling = false;
     EXPECT_EQ(PrimitivesInFrame(), 2u);
 }
 
@@ -150,7 +150,7 @@ TEST_F(ModelDraw, ATransparentModelAddsItsColourWhileBlendingIsOn) {
     Frame();
     const std::vector<int> blended = centre();
     EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "blending is switched on only around the draw";
-    engine->blending = false;
+    engine->debug.blending = false;
     Frame();
     const std::vector<int> opaque = centre();
     EXPECT_EQ(blended[1], 200);

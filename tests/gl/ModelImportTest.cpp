@@ -13,11 +13,10 @@
 #include "resources/TextureResource.h"
 
 using GlTest::EngineTest;
-using Engine::ModelResource;
 
 namespace {
 
-using ModelImport = EngineTest;
+using ModelResource = EngineTest;
 
 void WritePng(const std::string& path, uint8_t r, uint8_t g, uint8_t b) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -56,7 +55,7 @@ int Count(const std::string& text, const std::string& needle) {
 
 } // namespace
 
-TEST_F(ModelImport, MeshesFollowTheFileAndShareATextureNamedTwice) {
+TEST_F(ModelResource, MeshesFollowTheFileAndShareATextureNamedTwice) {
     TestFiles::TempFolder folder;
     const std::string model = folder.Write("boat/model.obj", Triangles({{"hull", "wood"}, {"deck", "planks"},
                                                                        {"mast", "wood"}}));
@@ -65,7 +64,7 @@ TEST_F(ModelImport, MeshesFollowTheFileAndShareATextureNamedTwice) {
     WritePng(folder.File("boat/shared.png"), 120, 80, 40);
     WritePng(folder.File("boat/shine.png"), 255, 255, 255);
 
-    auto* resource = new ModelResource(model);
+    auto* resource = new Engine::ModelResource(model);
     testing::internal::CaptureStdout();
     resource->EnsureLoaded();
     const std::string output = testing::internal::GetCapturedStdout();
@@ -102,14 +101,14 @@ TEST_F(ModelImport, MeshesFollowTheFileAndShareATextureNamedTwice) {
     EXPECT_EQ(hull->boundsMax, glm::vec3(1, 1, 0));
 }
 
-TEST_F(ModelImport, TheSameTextureFileInTwoModelsIsLoadedForEach) {
+TEST_F(ModelResource, TheSameTextureFileInTwoModelsIsLoadedForEach) {
     TestFiles::TempFolder folder;
     const std::string first = folder.Write("a/model.obj", Triangles({{"one", "paint"}}, "../paint.mtl"));
     const std::string second = folder.Write("b/model.obj", Triangles({{"two", "paint"}}, "../paint.mtl"));
     folder.Write("paint.mtl", Material("paint", "map_Kd ../paint.png"));
     WritePng(folder.File("paint.png"), 1, 2, 3);
-    auto* a = new ModelResource(first);
-    auto* b = new ModelResource(second);
+    auto* a = new Engine::ModelResource(first);
+    auto* b = new Engine::ModelResource(second);
     testing::internal::CaptureStdout();
     a->EnsureLoaded();
     b->EnsureLoaded();
@@ -123,11 +122,11 @@ TEST_F(ModelImport, TheSameTextureFileInTwoModelsIsLoadedForEach) {
     EXPECT_EQ(Count(output, "Load Texture "), 2) << output;
 }
 
-TEST_F(ModelImport, AMeshWithoutTextureCoordinatesGetsZerosAndNoTangents) {
+TEST_F(ModelResource, AMeshWithoutTextureCoordinatesGetsZerosAndNoTangents) {
     TestFiles::TempFolder folder;
     const std::string model = folder.Write("plain.obj", "o bare\nv 0 0 0\nv 2 0 0\nv 0 0 2\nvn 0 1 0\n"
                                                         "f 1//1 2//1 3//1\n");
-    auto* resource = new ModelResource(model);
+    auto* resource = new Engine::ModelResource(model);
     testing::internal::CaptureStdout();
     resource->EnsureLoaded();
     const std::string output = testing::internal::GetCapturedStdout();
@@ -143,7 +142,7 @@ TEST_F(ModelImport, AMeshWithoutTextureCoordinatesGetsZerosAndNoTangents) {
     EXPECT_EQ(Count(output, "Load Texture "), 0);
 }
 
-TEST_F(ModelImport, ABrokenOrMissingFileIsReportedAndLeavesNoMeshes) {
+TEST_F(ModelResource, ABrokenOrMissingFileIsReportedAndLeavesNoMeshes) {
     TestFiles::TempFolder folder;
     struct Case {
         const char* name;
@@ -156,7 +155,7 @@ TEST_F(ModelImport, ABrokenOrMissingFileIsReportedAndLeavesNoMeshes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* resource = new ModelResource(c.path);
+        auto* resource = new Engine::ModelResource(c.path);
         testing::internal::CaptureStdout();
         EXPECT_NO_THROW(resource->EnsureLoaded());
         const std::string output = testing::internal::GetCapturedStdout();
@@ -166,12 +165,12 @@ TEST_F(ModelImport, ABrokenOrMissingFileIsReportedAndLeavesNoMeshes) {
     }
 }
 
-TEST_F(ModelImport, AMissingTextureIsFatalAndNamesTheFile) {
+TEST_F(ModelResource, AMissingTextureIsFatalAndNamesTheFile) {
     TestFatal::ThrowOnFatal fatal;
     TestFiles::TempFolder folder;
     const std::string model = folder.Write("m/model.obj", Triangles({{"thing", "paint"}}));
     folder.Write("m/model.mtl", Material("paint", "map_Kd gone.png"));
-    auto* resource = new ModelResource(model);
+    auto* resource = new Engine::ModelResource(model);
     testing::internal::CaptureStdout();
     EXPECT_THROW(resource->EnsureLoaded(), TestFatal::FatalErrorThrown);
     const std::string output = testing::internal::GetCapturedStdout();
@@ -182,7 +181,7 @@ TEST_F(ModelImport, AMissingTextureIsFatalAndNamesTheFile) {
     EXPECT_LT(reason, fatal_) << "the file and the reason come on the line before the error";
 }
 
-TEST_F(ModelImport, BackslashesInTexturePathsSeparateFoldersAsSlashesDo) {
+TEST_F(ModelResource, BackslashesInTexturePathsSeparateFoldersAsSlashesDo) {
     TestFatal::ThrowOnFatal fatal; // an image not found fails the case instead of ending the tests
     // Material files written on Windows; each image lies where the path with "/" points.
     struct Case {
@@ -203,7 +202,7 @@ TEST_F(ModelImport, BackslashesInTexturePathsSeparateFoldersAsSlashesDo) {
         folder.Write("m/model.mtl", Material("bark", std::string("map_Kd ") + c.written) +
                                         Material("twig", std::string("map_Kd ") + c.image));
         WritePng(folder.File(std::string("m/") + c.image), 90, 60, 30);
-        auto* resource = new ModelResource(model);
+        auto* resource = new Engine::ModelResource(model);
         testing::internal::CaptureStdout();
         EXPECT_NO_THROW(resource->EnsureLoaded());
         const std::string output = testing::internal::GetCapturedStdout();
@@ -220,13 +219,13 @@ TEST_F(ModelImport, BackslashesInTexturePathsSeparateFoldersAsSlashesDo) {
     }
 }
 
-TEST_F(ModelImport, AMissingTextureNamedWithBackslashesIsFatalAndNamesTheFile) {
+TEST_F(ModelResource, AMissingTextureNamedWithBackslashesIsFatalAndNamesTheFile) {
     TestFatal::ThrowOnFatal fatal;
     TestFiles::TempFolder folder;
     const std::string model = folder.Write("m/model.obj", Triangles({{"thing", "paint"}}));
     folder.Write("m/model.mtl", Material("paint", "map_Kd maps\\gone.png"));
     WritePng(folder.File("m/maps/other.png"), 1, 2, 3); // the folder exists, the image does not
-    auto* resource = new ModelResource(model);
+    auto* resource = new Engine::ModelResource(model);
     testing::internal::CaptureStdout();
     EXPECT_THROW(resource->EnsureLoaded(), TestFatal::FatalErrorThrown);
     const std::string output = testing::internal::GetCapturedStdout();
@@ -237,7 +236,7 @@ TEST_F(ModelImport, AMissingTextureNamedWithBackslashesIsFatalAndNamesTheFile) {
     EXPECT_LT(reason, fatal_) << "the file and the reason come on the line before the error";
 }
 
-TEST_F(ModelImport, NodesAreWalkedDepthFirstWithoutTheirTransformations) {
+TEST_F(ModelResource, NodesAreWalkedDepthFirstWithoutTheirTransformations) {
     // OBJ files have no node tree, so this one is Collada: A holds mesh a and the child B
     // (moved up 10, holding mesh b); C holds meshes c and a again. The file lists the meshes
     // in the order b, a, c.
@@ -276,7 +275,7 @@ TEST_F(ModelImport, NodesAreWalkedDepthFirstWithoutTheirTransformations) {
   <scene><instance_visual_scene url="#scene"/></scene>
 </COLLADA>
 )");
-    auto* resource = new ModelResource(model);
+    auto* resource = new Engine::ModelResource(model);
     testing::internal::CaptureStdout();
     resource->EnsureLoaded();
     const std::string output = testing::internal::GetCapturedStdout();
@@ -299,7 +298,7 @@ TEST(ModelResourceDirectory, IsTheNameUpToItsLastSlash) {
         {"objects\\palm\\palmtree.obj", "objects\\palm\\palmtree.obj"},
     };
     for (const auto& [name, directory] : cases) {
-        ModelResource resource(name);
+        Engine::ModelResource resource(name);
         EXPECT_EQ(resource.GetDirectory(), directory) << name;
     }
 }

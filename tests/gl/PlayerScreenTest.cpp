@@ -16,7 +16,7 @@ using namespace GlTest;
 
 namespace {
 
-class PlayerScreens : public EngineTest {
+class Player : public EngineTest {
 protected:
     TemporaryWorkDir* dir = nullptr;
     Game::Player* player = nullptr;
@@ -56,7 +56,7 @@ protected:
 
 } // namespace
 
-TEST_F(PlayerScreens, TheIntroShowsAtTheBottomCentreUntilDismissed) {
+TEST_F(Player, TheIntroShowsAtTheBottomCentreUntilDismissed) {
     Frame();
     EXPECT_NE(player->introEntity, nullptr);
     Frame(); // the screen's model is initialised at the start of this frame
@@ -74,7 +74,7 @@ TEST_F(PlayerScreens, TheIntroShowsAtTheBottomCentreUntilDismissed) {
     EXPECT_FALSE(player->introActive);
 }
 
-TEST_F(PlayerScreens, TheBloodLevelTintsTheSceneAndTheLostScreenAddsRedOverIt) {
+TEST_F(Player, TheBloodLevelTintsTheSceneAndTheLostScreenAddsRedOverIt) {
     player->DismissIntro();
     Frame();
     const glm::vec3 calm = PixelAt(ReadWindowPixels(width, height), 160, 160);
@@ -98,7 +98,7 @@ TEST_F(PlayerScreens, TheBloodLevelTintsTheSceneAndTheLostScreenAddsRedOverIt) {
     EXPECT_NEAR(after.g, before.g, 3.0f) << "and nothing else";
 }
 
-TEST_F(PlayerScreens, ALostScreenShownDuringTheIntroIsAddedOverTheIntro) {
+TEST_F(Player, ALostScreenShownDuringTheIntroIsAddedOverTheIntro) {
     Frames(2); // the intro is made, then drawn
     const glm::vec3 intro = PixelAt(ReadWindowPixels(width, height), 160, 40);
     ASSERT_EQ(intro, glm::vec3(0, 255, 0));
@@ -115,7 +115,7 @@ TEST_F(PlayerScreens, ALostScreenShownDuringTheIntroIsAddedOverTheIntro) {
     EXPECT_EQ(covered.b, 0.0f);
 }
 
-TEST_F(PlayerScreens, TheWinScreenCoversTheCentre) {
+TEST_F(Player, TheWinScreenCoversTheCentre) {
     player->DismissIntro();
     player->woodDelivered = 6;
     Frames(2);

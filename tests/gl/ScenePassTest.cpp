@@ -33,7 +33,7 @@ public:
     ClipProbe(Engine::Component* owner, std::vector<std::pair<Engine::Camera*, bool>>* runs)
         : Operation(owner), runs(runs) {}
     void Execute() override {
-        runs->emplace_back(component->entity->engine->activeCamera, glIsEnabled(GL_CLIP_DISTANCE0) == GL_TRUE);
+        runs->emplace_back(component->entity->engine->renderingCamera, glIsEnabled(GL_CLIP_DISTANCE0) == GL_TRUE);
     }
 };
 
@@ -227,7 +227,7 @@ TEST_F(ScenePass, EachDrawRunsTheBuildWhoseLampPathsFitItsLightsAndKeepsItsInput
 
     using Engine::RenderPass;
     RenderPass* scene = engine->renderPass;
-    engine->activeCamera = camera;
+    engine->renderingCamera = camera;
     for (bool specularMap : {true, false}) {
         scene->UseProgramFor(Engine::kRenderLit, specularMap);
         const int full = scene->boundBuild;
@@ -295,7 +295,7 @@ TEST_F(ScenePass, ADrawPartlyUnderASearchLightRunsItsBuildOnlyWhereTheConeCanSho
     Frame();
     MainViewOnly();
     Engine::RenderPass* scene = engine->renderPass;
-    engine->activeCamera = camera;
+    engine->renderingCamera = camera;
     scene->UseProgramFor(Engine::kRenderLit);
 
     struct Piece {

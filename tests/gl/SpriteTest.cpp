@@ -19,7 +19,7 @@ using namespace GlTest;
 
 namespace {
 
-class Sprite : public EngineTest {};
+class SpriteResource : public EngineTest {};
 
 glm::u8vec3 PixelAt(const std::vector<uint8_t>& rgba, int width, int height, int x, int yFromTop) {
     const uint8_t* p = &rgba[(static_cast<size_t>(height - 1 - yFromTop) * width + x) * 4];
@@ -28,7 +28,7 @@ glm::u8vec3 PixelAt(const std::vector<uint8_t>& rgba, int width, int height, int
 
 } // namespace
 
-TEST_F(Sprite, TheQuadHasWholePixelHalfSizesAndTheDesignedCorners) {
+TEST_F(SpriteResource, TheQuadHasWholePixelHalfSizesAndTheDesignedCorners) {
     struct Case {
         int width, height;
         float hw, hh;
@@ -69,7 +69,7 @@ TEST_F(Sprite, TheQuadHasWholePixelHalfSizesAndTheDesignedCorners) {
     }
 }
 
-TEST_F(Sprite, AnImageFileIsShownUprightAtItsPixelSizeAroundItsEntity) {
+TEST_F(SpriteResource, AnImageFileIsShownUprightAtItsPixelSizeAroundItsEntity) {
     TemporaryWorkDir dir;
     // Top half red, bottom half blue, 64 × 48 pixels.
     WriteImage("textures/screen.png", 64, 48, 3,

@@ -11,11 +11,10 @@
 #include "resources/TextureResource.h"
 
 using GlTest::EngineTest;
-using Engine::TextureResource;
 
 namespace {
 
-using TextureUpload = EngineTest;
+using TextureResource = EngineTest;
 
 uint8_t* Copy(const std::vector<uint8_t>& bytes) {
     auto* buffer = new uint8_t[bytes.size()];
@@ -32,7 +31,7 @@ GLint LevelParameter(GLuint texture, GLenum query) {
 }
 
 // Level 0 as tightly packed RGBA bytes.
-std::vector<uint8_t> ReadBack(TextureResource* texture) {
+std::vector<uint8_t> ReadBack(Engine::TextureResource* texture) {
     std::vector<uint8_t> rgba(static_cast<size_t>(texture->GetWidth()) * texture->GetHeight() * 4);
     glBindTexture(GL_TEXTURE_2D, texture->GetTextureId());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -47,7 +46,7 @@ std::array<int, 4> Texel(const std::vector<uint8_t>& rgba, size_t index) {
 
 } // namespace
 
-TEST_F(TextureUpload, TheFormatFollowsBytesPerPixelAndTheExactEndingOfTheName) {
+TEST_F(TextureResource, TheFormatFollowsBytesPerPixelAndTheExactEndingOfTheName) {
     struct Case {
         const char* name;
         int bytesPerPixel;
@@ -70,7 +69,7 @@ TEST_F(TextureUpload, TheFormatFollowsBytesPerPixelAndTheExactEndingOfTheName) {
         for (int i = 0; i < 4; ++i) // 2 × 2 pixels
             for (int k = 0; k < c.bytesPerPixel; ++k)
                 bytes.push_back(static_cast<uint8_t>(10 * (k + 1)));
-        auto* texture = new TextureResource(Copy(bytes), 2, 2, c.name, c.bytesPerPixel, true);
+        auto* texture = new Engine::TextureResource(Copy(bytes), 2, 2, c.name, c.bytesPerPixel, true);
         texture->EnsureLoaded();
         ASSERT_NE(texture->textureId, 0u);
         EXPECT_EQ(LevelParameter(texture->textureId, GL_TEXTURE_INTERNAL_FORMAT), c.internalFormat);
@@ -81,16 +80,16 @@ TEST_F(TextureUpload, TheFormatFollowsBytesPerPixelAndTheExactEndingOfTheName) {
     }
 }
 
-TEST_F(TextureUpload, AnImageAndItsBmpCopyShowTheSameColours) {
+TEST_F(TextureResource, AnImageAndItsBmpCopyShowTheSameColours) {
     // The terrain's painted texture is made in memory (red first) and cached as a ".bmp", which
     // decodes blue first: both must reach the GPU as the same colours.
     TestFiles::TempFolder folder;
     const std::vector<uint8_t> bytes = {200, 100, 50, 1, 2, 3, 9, 8, 7, 60, 70, 80};
-    auto* original = new TextureResource(Copy(bytes), 2, 2, "undefined", 3, true);
+    auto* original = new Engine::TextureResource(Copy(bytes), 2, 2, "undefined", 3, true);
     original->EnsureLoaded();
     const std::string path = folder.File("splat.tex.bmp");
     ASSERT_EQ(SDL_SaveBMP(original->surface, path.c_str()), 0) << SDL_GetError();
-    auto* cached = new TextureResource(path, true);
+    auto* cached = new Engine::TextureResource(path, true);
     cached->EnsureLoaded();
     ASSERT_EQ(cached->BytesPerPixel(), 3);
     EXPECT_EQ(cached->Pixels()[0], 50) << "decoded BMPs are blue first";
@@ -99,13 +98,13 @@ TEST_F(TextureUpload, AnImageAndItsBmpCopyShowTheSameColours) {
     delete original;
 }
 
-TEST_F(TextureUpload, TightlyPackedRowsOfAnOddWidthArriveUnshifted) {
+TEST_F(TextureResource, TightlyPackedRowsOfAnOddWidthArriveUnshifted) {
     // Three RGB pixels make a 9-byte row: with GL's default 4-byte row alignment the second
     // row would be read from the wrong place.
     std::vector<uint8_t> bytes;
     for (int i = 0; i < 6; ++i)
         bytes.insert(bytes.end(), {static_cast<uint8_t>(i * 40), static_cast<uint8_t>(i), 7});
-    auto* texture = new TextureResource(Copy(bytes), 3, 2, "odd", 3, true);
+    auto* texture = new Engine::TextureResource(Copy(bytes), 3, 2, "odd", 3, true);
     texture->EnsureLoaded();
     const std::vector<uint8_t> rgba = ReadBack(texture);
     for (size_t i = 0; i < 6; ++i)
@@ -116,7 +115,7 @@ TEST_F(TextureUpload, TightlyPackedRowsOfAnOddWidthArriveUnshifted) {
     delete texture;
 }
 
-TEST_F(TextureUpload, AGreyPngArrivesAsRgbWithTheGreyInEveryChannel) {
+TEST_F(TextureResource, AGreyPngArrivesAsRgbWithTheGreyInEveryChannel) {
     TestFiles::TempFolder folder;
     SDL_Surface* grey = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 8, SDL_PIXELFORMAT_INDEX8);
     SDL_Color palette[256];
@@ -130,7 +129,7 @@ TEST_F(TextureUpload, AGreyPngArrivesAsRgbWithTheGreyInEveryChannel) {
     ASSERT_EQ(IMG_SavePNG(grey, path.c_str()), 0);
     SDL_FreeSurface(grey);
 
-    auto* texture = new TextureResource(path, true);
+    auto* texture = new Engine::TextureResource(path, true);
     texture->EnsureLoaded();
     EXPECT_EQ(texture->BytesPerPixel(), 3);
     EXPECT_EQ(LevelParameter(texture->textureId, GL_TEXTURE_INTERNAL_FORMAT), GL_RGB);
@@ -142,8 +141,8 @@ TEST_F(TextureUpload, AGreyPngArrivesAsRgbWithTheGreyInEveryChannel) {
     delete texture;
 }
 
-TEST_F(TextureUpload, UploadsRepeatWithLinearFiltersAndWithoutMipmaps) {
-    auto* texture = new TextureResource(Copy(std::vector<uint8_t>(16, 9)), 2, 2, "plain", 4, true);
+TEST_F(TextureResource, UploadsRepeatWithLinearFiltersAndWithoutMipmaps) {
+    auto* texture = new Engine::TextureResource(Copy(std::vector<uint8_t>(16, 9)), 2, 2, "plain", 4, true);
     texture->EnsureLoaded();
     glBindTexture(GL_TEXTURE_2D, texture->textureId);
     GLint value = 0;
@@ -161,14 +160,14 @@ TEST_F(TextureUpload, UploadsRepeatWithLinearFiltersAndWithoutMipmaps) {
     delete texture;
 }
 
-TEST_F(TextureUpload, AFileIsDecodedOnceAndEveryUploadMakesAFreshTexture) {
+TEST_F(TextureResource, AFileIsDecodedOnceAndEveryUploadMakesAFreshTexture) {
     TestFiles::TempFolder folder;
-    auto* source = new TextureResource(Copy({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), 2, 2, "source", 3, false);
+    auto* source = new Engine::TextureResource(Copy({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), 2, 2, "source", 3, false);
     const std::string path = folder.File("twice.bmp");
     ASSERT_EQ(SDL_SaveBMP(source->surface, path.c_str()), 0);
     delete source;
 
-    auto* texture = new TextureResource(path, true);
+    auto* texture = new Engine::TextureResource(path, true);
     texture->Load();
     SDL_Surface* decoded = texture->surface;
     const GLuint first = texture->textureId;
@@ -182,8 +181,8 @@ TEST_F(TextureUpload, AFileIsDecodedOnceAndEveryUploadMakesAFreshTexture) {
     EXPECT_FALSE(glIsTexture(last)) << "the texture's GL object goes with it";
 }
 
-TEST_F(TextureUpload, ATextureWithoutGlTextureNeverTouchesTheGpu) {
-    auto* texture = new TextureResource(Copy(std::vector<uint8_t>(12, 1)), 2, 2, "map.png", 3, false);
+TEST_F(TextureResource, ATextureWithoutGlTextureNeverTouchesTheGpu) {
+    auto* texture = new Engine::TextureResource(Copy(std::vector<uint8_t>(12, 1)), 2, 2, "map.png", 3, false);
     texture->EnsureLoaded();
     EXPECT_EQ(texture->textureId, 0u);
     EXPECT_TRUE(texture->loaded);

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Entity.h"
 #include "engine/EngineConstants.h"
+#include "engine/Entity.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
 #include "render/Camera.h"
@@ -58,7 +58,7 @@ glm::vec3 Colour(const std::vector<uint8_t>& rgba, int width, int height, glm::i
     return count ? sum / static_cast<float>(count) : sum;
 }
 
-class WaterRender : public EngineTest {
+class WaterSurface : public EngineTest {
 protected:
     TemporaryWorkDir* dir = nullptr;
     Engine::Camera* mainCamera = nullptr;
@@ -149,7 +149,7 @@ protected:
 
 } // namespace
 
-TEST_F(WaterRender, TheWaterCamerasNeverSeeTheWaterButSeeWhatLiesBelowIt) {
+TEST_F(WaterSurface, TheWaterCamerasNeverSeeTheWaterButSeeWhatLiesBelowIt) {
     AddSun(engine);
     AddWater();
     // A red plate under the surface, right below the eye.
@@ -183,7 +183,7 @@ TEST_F(WaterRender, TheWaterCamerasNeverSeeTheWaterButSeeWhatLiesBelowIt) {
     EXPECT_NEAR(water->waveTime, 3 * 16 * 0.003f, 1e-6);
 }
 
-TEST_F(WaterRender, TheSeaMirrorsTheIslandAndShowsItsOwnColourElsewhere) {
+TEST_F(WaterSurface, TheSeaMirrorsTheIslandAndShowsItsOwnColourElsewhere) {
     AddSun(engine);
     AddIsland();
     AddWater();

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "../TempFolder.h"
+#include "TempFolder.h"
 #include "audio/AudioDevice.h"
 
 using Engine::AudioDevice;

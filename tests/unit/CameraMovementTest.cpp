@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
+#include "engine/FixedScene.h"
 #include "engine/Pass.h"
 #include "game/Player.h"
 #include "physics/BoxGeometry.h"
@@ -16,7 +17,6 @@
 #include "render/SpotLight.h"
 
 using namespace Engine;
-using Game::CameraMovement;
 using Game::CameraMovementOperation;
 
 namespace {
@@ -27,8 +27,9 @@ public:
     void OnTransformationChanged() override { ++moves; }
 };
 
-// The player as the fixed scene builds it, standing on a wide floor whose top is at 0.
-class CameraMovementTest : public PhysicsTest::PhysicsWorldTest {
+// The player as the game builds it (the fixed scene's own builder), standing on a wide floor
+// whose top is at 0. Only the movement is started: the rest of the scene is what it aims.
+class CameraMovement : public PhysicsTest::PhysicsWorldTest {
 protected:
     Entity* playerEntity = nullptr;
     Game::Player* player = nullptr;
@@ -36,7 +37,7 @@ protected:
     Camera* reflection = nullptr;
     Camera* refraction = nullptr;
     SpotLight* torch = nullptr;
-    CameraMovement* movement = nullptr;
+    Game::CameraMovement* movement = nullptr;
     CameraMovementOperation* operation = nullptr;
 
     void SetUp() override {
@@ -44,28 +45,22 @@ protected:
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
         PhysicsWorldTest::SetUp();
         AddBody(MakeEntity({0, -1, 0}), {new BoxGeometry({4000, 2, 4000})}, true, 10.0f);
-        playerEntity = MakeEntity({0, 5.1f, 0});
-        player = new Game::Player();
+        const SceneHandles scene = BuildScene(engine, 1.0f);
+        playerEntity = scene.playerEntity;
+        playerEntity->transformation->Translate({0, 5.1f, 0});
+        player = scene.player;
         player->introActive = false;
-        playerEntity->AddComponent(player);
-        camera = new Camera(80, 0.1f, 800, 640, 480);
-        playerEntity->AddComponent(camera);
-        reflection = new Camera(80, 0.1f, 700, 640, 480);
-        playerEntity->CreateChild()->AddComponent(reflection);
-        refraction = new Camera(80, 0.1f, 700, 640, 480);
-        playerEntity->CreateChild()->AddComponent(refraction);
-        Entity* torchEntity = playerEntity->CreateChild();
-        torchEntity->transformation->Translate({0, 2.5f, 0});
-        torch = new SpotLight(10, 35);
-        torchEntity->AddComponent(torch);
-        movement = new CameraMovement();
-        movement->torch = torch;
-        movement->reflectionCamera = reflection;
-        movement->refractionCamera = refraction;
-        movement->player = player;
-        playerEntity->AddComponent(movement);
+        for (Component* component : playerEntity->components)
+            if (auto* found = dynamic_cast<Game::CameraMovement*>(component))
+                movement = found;
+        ASSERT_NE(movement, nullptr);
         movement->WireUp();
         movement->Init();
+        camera = movement->camera;
+        reflection = movement->reflectionCamera;
+        refraction = movement->refractionCamera;
+        torch = movement->torch;
+        ASSERT_EQ(camera, engine->playerCamera);
         operation = static_cast<CameraMovementOperation*>(engine->logicPass->operations.back());
         Frames(10, 16); // settle on the floor
     }
@@ -77,10 +72,10 @@ protected:
     // One frame of the engine (physics, then the movement) with these keys held and this mouse
     // motion arriving as an event.
     void Frame(int frameMs, std::initializer_list<SDL_Scancode> held = {}, int mouseX = 0, int mouseY = 0) {
-        for (bool& key : engine->keyHeld)
+        for (bool& key : engine->input.keyHeld)
             key = false;
         for (SDL_Scancode key : held)
-            engine->keyHeld[key] = true;
+            engine->input.keyHeld[key] = true;
         if (mouseX != 0 || mouseY != 0) {
             SDL_Event motion{};
             motion.type = SDL_MOUSEMOTION;
@@ -114,7 +109,7 @@ protected:
     }
 };
 
-TEST_F(CameraMovementTest, WalkingKeysMoveAlongTheViewAndItsRightHandSide) {
+TEST_F(CameraMovement, WalkingKeysMoveAlongTheViewAndItsRightHandSide) {
     struct Case {
         const char* what;
         std::initializer_list<SDL_Scancode> keys;
@@ -148,7 +143,7 @@ TEST_F(CameraMovementTest, WalkingKeysMoveAlongTheViewAndItsRightHandSide) {
     }
 }
 
-TEST_F(CameraMovementTest, MouseLookTurnsAndTheViewStopsOneDegreeShortOfStraightUpOrDown) {
+TEST_F(CameraMovement, MouseLookTurnsAndTheViewStopsOneDegreeShortOfStraightUpOrDown) {
     Frame(16, {}, 30, 0);
     EXPECT_FLOAT_EQ(operation->yaw, 30.0f);
     Frame(16, {}, 0, 200);
@@ -162,7 +157,7 @@ TEST_F(CameraMovementTest, MouseLookTurnsAndTheViewStopsOneDegreeShortOfStraight
     EXPECT_FLOAT_EQ(operation->pitch, 89.0f); // the mouse no longer steers
 }
 
-TEST_F(CameraMovementTest, TheMouseSettingsScaleTheTurnAndMayInvertLookingUpAndDown) {
+TEST_F(CameraMovement, TheMouseSettingsScaleTheTurnAndMayInvertLookingUpAndDown) {
     struct Case {
         float sensitivity;
         bool invert;
@@ -180,7 +175,7 @@ TEST_F(CameraMovementTest, TheMouseSettingsScaleTheTurnAndMayInvertLookingUpAndD
     }
 }
 
-TEST_F(CameraMovementTest, CamerasAndTorchLookAlongTheViewFromTheControllersPosition) {
+TEST_F(CameraMovement, CamerasAndTorchLookAlongTheViewFromTheControllersPosition) {
     Frame(16, {}, 90, -30); // yaw 90: along +z; pitch 30 up
     const glm::vec3 p = Position();
     const float q = glm::radians(30.0f);
@@ -198,7 +193,7 @@ TEST_F(CameraMovementTest, CamerasAndTorchLookAlongTheViewFromTheControllersPosi
                 1e-4f);
 }
 
-TEST_F(CameraMovementTest, TheReflectionCameraSitsAtFortyMinusTheEyeHeight) {
+TEST_F(CameraMovement, TheReflectionCameraSitsAtFortyMinusTheEyeHeight) {
     for (float eye : {35.0f, 5.1f, 60.0f}) {
         PlaceAt({10, eye, -4});
         Frame(0);
@@ -207,7 +202,7 @@ TEST_F(CameraMovementTest, TheReflectionCameraSitsAtFortyMinusTheEyeHeight) {
     }
 }
 
-TEST_F(CameraMovementTest, AFrameOfNoTimeMovesNothingAndKeepsTheJumpAsItWas) {
+TEST_F(CameraMovement, AFrameOfNoTimeMovesNothingAndKeepsTheJumpAsItWas) {
     Frame(0, {SDL_SCANCODE_SPACE}); // the jump starts, but no time passes
     EXPECT_FLOAT_EQ(operation->velocity.y, 8.3385009765625f);
     EXPECT_NEAR(Position().y, 5.1f, 0.02f);
@@ -219,7 +214,7 @@ TEST_F(CameraMovementTest, AFrameOfNoTimeMovesNothingAndKeepsTheJumpAsItWas) {
     EXPECT_EQ(Position(), before);
 }
 
-TEST_F(CameraMovementTest, HoldingTheJumpKeyJumpsOnceAndQActsLikeSpace) {
+TEST_F(CameraMovement, HoldingTheJumpKeyJumpsOnceAndQActsLikeSpace) {
     const float withSpace = JumpApex(16, SDL_SCANCODE_SPACE);
     // Still held after landing: no second jump.
     EXPECT_NEAR(Position().y, 5.1f, 0.02f);
@@ -242,7 +237,7 @@ TEST_F(CameraMovementTest, HoldingTheJumpKeyJumpsOnceAndQActsLikeSpace) {
     EXPECT_GT(Position().y, 10.0f);
 }
 
-TEST_F(CameraMovementTest, AJumpReachesTheSameHeightAtTenSixtyAndFiveHundredFramesPerSecond) {
+TEST_F(CameraMovement, AJumpReachesTheSameHeightAtTenSixtyAndFiveHundredFramesPerSecond) {
     float apex[3];
     const int frameTimes[3] = {100, 17, 2};
     for (int i = 0; i < 3; ++i) {
@@ -257,7 +252,7 @@ TEST_F(CameraMovementTest, AJumpReachesTheSameHeightAtTenSixtyAndFiveHundredFram
     }
 }
 
-TEST_F(CameraMovementTest, OnceTheGameIsOverTheViewSpinsOneDegreePerFrame) {
+TEST_F(CameraMovement, OnceTheGameIsOverTheViewSpinsOneDegreePerFrame) {
     player->won = true;
     operation->yaw = 10.0f;
     const glm::vec3 before = Position();
@@ -274,7 +269,7 @@ TEST_F(CameraMovementTest, OnceTheGameIsOverTheViewSpinsOneDegreePerFrame) {
     EXPECT_NEAR(Position().x, before.x, 1e-4f);
 }
 
-TEST_F(CameraMovementTest, ReturnEndsTheIntroAndAnUnmovedPlayerIsLeftAlone) {
+TEST_F(CameraMovement, ReturnEndsTheIntroAndAnUnmovedPlayerIsLeftAlone) {
     player->introActive = true;
     Frame(16, {SDL_SCANCODE_RETURN});
     EXPECT_FALSE(player->introActive);

@@ -22,9 +22,9 @@ namespace {
 constexpr float kWalk = 0.06f;   // units per millisecond
 constexpr float kFall = 0.2943f; // units per millisecond, the constant fall
 
-class CharacterControllerTest : public PhysicsTest::PhysicsWorldTest {
+class CharacterController : public PhysicsTest::PhysicsWorldTest {
 protected:
-    CharacterController* controller = nullptr;
+    Engine::CharacterController* controller = nullptr;
 
     void TearDown() override {
         delete controller;
@@ -58,20 +58,20 @@ protected:
     }
 };
 
-TEST_F(CharacterControllerTest, ItRestsOneTenthAboveTheFloorWithItsCentreFiveAboveTheFeet) {
+TEST_F(CharacterController, ItRestsOneTenthAboveTheFloorWithItsCentreFiveAboveTheFeet) {
     AddFloor();
-    controller = new CharacterController(engine, btVector3(0, 20, 0));
+    controller = new Engine::CharacterController(engine, btVector3(0, 20, 0));
     Settle();
     EXPECT_NEAR(controller->GetPosition().y(), 5.1f, 0.02f);
     EXPECT_NEAR(controller->GetPosition().x(), 0.0f, 1e-4f);
-    EXPECT_TRUE(Walk(btVector3(0, 0, 0), 16) & CharacterController::kCollisionDown);
+    EXPECT_TRUE(Walk(btVector3(0, 0, 0), 16) & Engine::CharacterController::kCollisionDown);
 }
 
-TEST_F(CharacterControllerTest, ItStandsOnAHeightFieldAtTheSameHeight) {
+TEST_F(CharacterController, ItStandsOnAHeightFieldAtTheSameHeight) {
     TextureResource* map =
         PhysicsTest::MakeHeightMap(16, 16, [](int a, int b) { return uint8_t(40 + a + b); });
     AddBody(MakeEntity({0, 0, 0}), {new HeightFieldGeometry(map, {140, 128, 140})}, true);
-    controller = new CharacterController(engine, btVector3(50, 80, 60));
+    controller = new Engine::CharacterController(engine, btVector3(50, 80, 60));
     Settle();
     // A gentle slope: the capsule's lowest point touches, its centre is a little above 5.1.
     const btVector3 p = controller->GetPosition();
@@ -80,7 +80,7 @@ TEST_F(CharacterControllerTest, ItStandsOnAHeightFieldAtTheSameHeight) {
     EXPECT_LT(clearance, 5.2f);
 }
 
-TEST_F(CharacterControllerTest, ItWalksUpAThirtyDegreeSlopeAndNotUpASixtyDegreeOne) {
+TEST_F(CharacterController, ItWalksUpAThirtyDegreeSlopeAndNotUpASixtyDegreeOne) {
     struct Case {
         float degrees;
         bool climbs;
@@ -92,7 +92,7 @@ TEST_F(CharacterControllerTest, ItWalksUpAThirtyDegreeSlopeAndNotUpASixtyDegreeO
         world = engine->physics.scene;
         AddFloor();
         AddRamp(20, c.degrees);
-        controller = new CharacterController(engine, btVector3(0, 5.1f, 0));
+        controller = new Engine::CharacterController(engine, btVector3(0, 5.1f, 0));
         for (int frame = 0; frame < 100; ++frame)
             Walk(btVector3(1, 0, 0), 16); // 96 units of walking
         const btVector3 p = controller->GetPosition();
@@ -109,7 +109,7 @@ TEST_F(CharacterControllerTest, ItWalksUpAThirtyDegreeSlopeAndNotUpASixtyDegreeO
     }
 }
 
-TEST_F(CharacterControllerTest, ItClimbsALowStepButNotAHighOneAtAnyFrameRate) {
+TEST_F(CharacterController, ItClimbsALowStepButNotAHighOneAtAnyFrameRate) {
     struct Case {
         float height;
         int frameMs;
@@ -125,7 +125,7 @@ TEST_F(CharacterControllerTest, ItClimbsALowStepButNotAHighOneAtAnyFrameRate) {
         AddFloor();
         AddBody(MakeEntity({60, c.height / 2, 0}), {new BoxGeometry({80, c.height, 80})},
                 true); // x from 20 to 100
-        controller = new CharacterController(engine, btVector3(0, 5.1f, 0));
+        controller = new Engine::CharacterController(engine, btVector3(0, 5.1f, 0));
         for (int ms = 0; ms < 1600; ms += c.frameMs)
             Walk(btVector3(1, 0, 0), c.frameMs); // 96 units
         const btVector3 p = controller->GetPosition();
@@ -139,10 +139,10 @@ TEST_F(CharacterControllerTest, ItClimbsALowStepButNotAHighOneAtAnyFrameRate) {
     }
 }
 
-TEST_F(CharacterControllerTest, WalkingIntoAWallAtAnAngleSlidesAlongIt) {
+TEST_F(CharacterController, WalkingIntoAWallAtAnAngleSlidesAlongIt) {
     AddFloor();
     AddBody(MakeEntity({25, 10, 0}), {new BoxGeometry({10, 20, 400})}, true); // its face at x = 20
-    controller = new CharacterController(engine, btVector3(10, 5.1f, 0));
+    controller = new Engine::CharacterController(engine, btVector3(10, 5.1f, 0));
     const btVector3 diagonal = btVector3(1, 0, 1).normalized();
     for (int frame = 0; frame < 60; ++frame) {
         Walk(diagonal, 16);
@@ -154,7 +154,7 @@ TEST_F(CharacterControllerTest, WalkingIntoAWallAtAnAngleSlidesAlongIt) {
     EXPECT_NEAR(p.y(), 5.1f, 0.02f);
 }
 
-TEST_F(CharacterControllerTest, ItWalksUphillAcrossTheSeamsBetweenTerrainTiles) {
+TEST_F(CharacterController, ItWalksUphillAcrossTheSeamsBetweenTerrainTiles) {
     // Neighbouring tiles share their edge samples, so a slope runs on across a seam without a
     // ledge. Walking uphill crosses it in every direction and at any frame rate.
     struct Case {
@@ -184,7 +184,7 @@ TEST_F(CharacterControllerTest, ItWalksUphillAcrossTheSeamsBetweenTerrainTiles) 
         // From the middle of a tile uphill, across the next, into the third.
         btVector3 start = alongX ? btVector3(sign > 0 ? 900 : 1400, 200, 1150)
                                  : btVector3(1150, 200, sign > 0 ? 900 : 1400);
-        controller = new CharacterController(engine, start);
+        controller = new Engine::CharacterController(engine, start);
         for (int ms = 0; ms < 10000; ms += c.frameMs)
             Walk(c.uphill, c.frameMs); // 600 units
         const btVector3 p = controller->GetPosition();
@@ -195,7 +195,7 @@ TEST_F(CharacterControllerTest, ItWalksUphillAcrossTheSeamsBetweenTerrainTiles) 
     }
 }
 
-TEST_F(CharacterControllerTest, TenThousandFramesOfRandomWalkingNeverSinkIntoTheTerrain) {
+TEST_F(CharacterController, TenThousandFramesOfRandomWalkingNeverSinkIntoTheTerrain) {
     // A hilly island cut into its tiles as the terrain set-up does (256² samples, 32² quads per
     // tile, 257 units apart); the walk stays on the middle nine and crosses the seams between
     // them. Slopes reach about 50°.
@@ -207,7 +207,7 @@ TEST_F(CharacterControllerTest, TenThousandFramesOfRandomWalkingNeverSinkIntoThe
     AddIslandTiles(PhysicsTest::MakeHeightMap(256, 256, island), {2048, 128, 2048}, 8);
     const float tilePitch = 32 * 2048.0f / 255.0f;
     const btVector3 middle(4.5f * tilePitch, 0, 4.5f * tilePitch);
-    controller = new CharacterController(engine, middle + btVector3(0, 200, 0));
+    controller = new Engine::CharacterController(engine, middle + btVector3(0, 200, 0));
     std::srand(12345);
     btVector3 direction(1, 0, 0);
     float lowest = 1e9f;
@@ -246,16 +246,16 @@ TEST_F(CharacterControllerTest, TenThousandFramesOfRandomWalkingNeverSinkIntoThe
     RecordProperty("seamsCrossed", seamsCrossed);
 }
 
-TEST_F(CharacterControllerTest, ACapsuleStartingInsideABoxIsPushedOut) {
+TEST_F(CharacterController, ACapsuleStartingInsideABoxIsPushedOut) {
     AddFloor();
-    controller = new CharacterController(engine, btVector3(0, 4.5f, 0)); // its feet 0.5 in the floor
+    controller = new Engine::CharacterController(engine, btVector3(0, 4.5f, 0)); // its feet 0.5 in the floor
     controller->Move(btVector3(0, 0, 0), 0.1f, 0.0f);
     EXPECT_GE(controller->GetPosition().y(), 5.0f);
     EXPECT_LT(controller->GetPosition().y(), 5.1f);
 }
 
-TEST_F(CharacterControllerTest, ItsBodyIsAKinematicCapsuleWithoutUserDataThatFollowsOverTheSubsteps) {
-    controller = new CharacterController(engine, btVector3(0, 50, 0));
+TEST_F(CharacterController, ItsBodyIsAKinematicCapsuleWithoutUserDataThatFollowsOverTheSubsteps) {
+    controller = new Engine::CharacterController(engine, btVector3(0, 50, 0));
     btRigidBody* body = controller->body;
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->isKinematicObject());
@@ -283,9 +283,9 @@ TEST_F(CharacterControllerTest, ItsBodyIsAKinematicCapsuleWithoutUserDataThatFol
     EXPECT_NEAR(body->getWorldTransform().getOrigin().x(), 12.0f, 1e-4f);
 }
 
-TEST_F(CharacterControllerTest, ItsBodyStopsABoxThrownAtThePlayer) {
+TEST_F(CharacterController, ItsBodyStopsABoxThrownAtThePlayer) {
     world->setGravity(btVector3(0, 0, 0));
-    controller = new CharacterController(engine, btVector3(0, 5, 0));
+    controller = new Engine::CharacterController(engine, btVector3(0, 5, 0));
     Entity* crate = MakeEntity({20, 5, 0});
     RigidBody* box = AddBody(crate, {new BoxGeometry({1, 1, 1})}, false, 10.0f);
     box->actor->setLinearVelocity(btVector3(-30, 0, 0));
@@ -299,8 +299,8 @@ TEST_F(CharacterControllerTest, ItsBodyStopsABoxThrownAtThePlayer) {
     EXPECT_GT(box->actor->getLinearVelocity().x(), 0.0f);
 }
 
-TEST_F(CharacterControllerTest, DeletingTheControllerTakesItsBodyOutOfTheWorld) {
-    controller = new CharacterController(engine, btVector3(0, 5, 0));
+TEST_F(CharacterController, DeletingTheControllerTakesItsBodyOutOfTheWorld) {
+    controller = new Engine::CharacterController(engine, btVector3(0, 5, 0));
     ASSERT_EQ(engine->physics.stepListeners.size(), 1u);
     delete controller;
     controller = nullptr;
@@ -308,10 +308,10 @@ TEST_F(CharacterControllerTest, DeletingTheControllerTakesItsBodyOutOfTheWorld) 
     EXPECT_TRUE(engine->physics.stepListeners.empty());
 }
 
-TEST_F(CharacterControllerTest, AControllerThatCannotBeCreatedTakesTheFatalPath) {
-    EXPECT_THROW(new CharacterController(engine, btVector3(0, std::nanf(""), 0)), FatalErrorThrown);
+TEST_F(CharacterController, AControllerThatCannotBeCreatedTakesTheFatalPath) {
+    EXPECT_THROW(new Engine::CharacterController(engine, btVector3(0, std::nanf(""), 0)), FatalErrorThrown);
     engine->physics.Destroy();
-    EXPECT_THROW(new CharacterController(engine, btVector3(0, 5, 0)), FatalErrorThrown);
+    EXPECT_THROW(new Engine::CharacterController(engine, btVector3(0, 5, 0)), FatalErrorThrown);
 }
 
 } // namespace

@@ -59,18 +59,18 @@ TEST(DemoEvents, APlayedBackEventChangesTheEngineAsTheOriginalDid) {
         DemoEvent recorded;
         ASSERT_TRUE(ToDemoEvent(original, recorded));
         replayed.HandleEvent(ToSdlEvent(recorded));
-        EXPECT_EQ(replayed.mouseDeltaX, live.mouseDeltaX);
-        EXPECT_EQ(replayed.mouseDeltaY, live.mouseDeltaY);
+        EXPECT_EQ(replayed.input.mouseDeltaX, live.input.mouseDeltaX);
+        EXPECT_EQ(replayed.input.mouseDeltaY, live.input.mouseDeltaY);
         EXPECT_EQ(replayed.paused, live.paused);
         EXPECT_EQ(replayed.quitRequested, live.quitRequested);
         for (int key = 0; key < kKeyTableSize; ++key) {
-            ASSERT_EQ(replayed.keyHeld[key], live.keyHeld[key]) << key;
-            ASSERT_EQ(replayed.keyPressed[key], live.keyPressed[key]) << key;
+            ASSERT_EQ(replayed.input.keyHeld[key], live.input.keyHeld[key]) << key;
+            ASSERT_EQ(replayed.input.keyPressed[key], live.input.keyPressed[key]) << key;
         }
     }
-    EXPECT_TRUE(replayed.keyHeld[SDL_SCANCODE_SPACE]);
-    EXPECT_FALSE(replayed.keyHeld[SDL_SCANCODE_A]);
-    EXPECT_TRUE(replayed.keyPressed[SDL_SCANCODE_A]);
+    EXPECT_TRUE(replayed.input.keyHeld[SDL_SCANCODE_SPACE]);
+    EXPECT_FALSE(replayed.input.keyHeld[SDL_SCANCODE_A]);
+    EXPECT_TRUE(replayed.input.keyPressed[SDL_SCANCODE_A]);
     EXPECT_TRUE(replayed.paused);
     EXPECT_TRUE(replayed.quitRequested);
 }

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "../TempFolder.h"
+#include "TempFolder.h"
 #include "demo/DemoFile.h"
 
 using Engine::DemoEvent;

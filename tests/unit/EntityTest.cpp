@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../FatalErrorCatcher.h"
+#include "FatalErrorCatcher.h"
 #include "engine/Component.h"
 #include "engine/Entity.h"
 #include "engine/GameEngine.h"

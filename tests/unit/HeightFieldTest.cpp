@@ -16,10 +16,10 @@ using PhysicsTest::SurfaceHeight;
 
 namespace {
 
-class HeightFieldTest : public PhysicsTest::PhysicsWorldTest {
+class HeightFieldGeometry : public PhysicsTest::PhysicsWorldTest {
 protected:
     RigidBody* AddField(TextureResource* map, const glm::vec3& size, const glm::vec3& position) {
-        return AddBody(MakeEntity(position), {new HeightFieldGeometry(map, size)}, true);
+        return AddBody(MakeEntity(position), {new Engine::HeightFieldGeometry(map, size)}, true);
     }
 };
 
@@ -28,7 +28,7 @@ uint8_t Distinct(int a, int b) {
     return static_cast<uint8_t>(10 + 11 * a + 47 * b);
 }
 
-TEST_F(HeightFieldTest, EverySampleLiesWhereTheLayoutPutsItAtItsHeight) {
+TEST_F(HeightFieldGeometry, EverySampleLiesWhereTheLayoutPutsItAtItsHeight) {
     struct Case {
         int width, height, bytesPerPixel;
         glm::vec3 size, position;
@@ -58,7 +58,7 @@ TEST_F(HeightFieldTest, EverySampleLiesWhereTheLayoutPutsItAtItsHeight) {
     }
 }
 
-TEST_F(HeightFieldTest, BetweenSamplesTheSurfaceFollowsTheDrawnStripsDiagonal) {
+TEST_F(HeightFieldGeometry, BetweenSamplesTheSurfaceFollowsTheDrawnStripsDiagonal) {
     // One raised sample, (1, 0), in a 3 × 3 field of spacing 5. The drawn strip splits quad
     // (0, 0) along (0, 0)–(1, 1): only its triangle (0, 0), (1, 0), (1, 1) holds the raised
     // corner and tilts; the other half stays flat.
@@ -71,11 +71,11 @@ TEST_F(HeightFieldTest, BetweenSamplesTheSurfaceFollowsTheDrawnStripsDiagonal) {
     EXPECT_NEAR(SurfaceHeight(world, 2.5f, 2.5f), 0.0f, 0.02f);
 }
 
-TEST_F(HeightFieldTest, AFieldSpansExactlyItsSizeFromFirstToLastSample) {
+TEST_F(HeightFieldGeometry, AFieldSpansExactlyItsSizeFromFirstToLastSample) {
     TextureResource* map = PhysicsTest::MakeHeightMap(
         128, 128, [](int a, int b) { return uint8_t(a >= 126 && b >= 126 ? 255 : 100); });
     RigidBody* body = AddField(map, {256, 128, 256}, {0, 0, 0});
-    auto* field = static_cast<HeightFieldGeometry*>(body->geometries[0]);
+    auto* field = static_cast<Engine::HeightFieldGeometry*>(body->geometries[0]);
 
     EXPECT_FLOAT_EQ(field->rowScale, 256.0f / 127.0f);
     EXPECT_FLOAT_EQ(field->columnScale, 256.0f / 127.0f);
@@ -109,7 +109,7 @@ float DrawnHeight(const TerrainGrid& grid, float x, float z) {
     return std::nanf("");
 }
 
-TEST_F(HeightFieldTest, TheIslandsTilesLieOnTheDrawnTrianglesEverywhere) {
+TEST_F(HeightFieldGeometry, TheIslandsTilesLieOnTheDrawnTrianglesEverywhere) {
     // A 24² island cut into 4² tiles of 6² quads, drawn over 230 × 345 (unequal spacings, so a
     // swapped axis shows), with hills steep enough that a wrong diagonal or spacing is metres off.
     auto hills = [](int a, int b) {
@@ -164,22 +164,22 @@ TEST_F(HeightFieldTest, TheIslandsTilesLieOnTheDrawnTrianglesEverywhere) {
     EXPECT_FLOAT_EQ(terrain.GetSurfaceHeight(size.x + 0.05f, 100), -1.0f);
 }
 
-TEST_F(HeightFieldTest, ARebuiltTileKeepsItsShapeAndItsSamples) {
+TEST_F(HeightFieldGeometry, ARebuiltTileKeepsItsShapeAndItsSamples) {
     TextureResource* map = PhysicsTest::MakeHeightMap(8, 8, Distinct);
     RigidBody* body = AddField(map, {64, 128, 64}, {0, 0, 0});
     const btCollisionShape* shape = body->geometries[0]->geometry;
-    const unsigned char* samples = static_cast<HeightFieldGeometry*>(body->geometries[0])->heights.data();
+    const unsigned char* samples = static_cast<Engine::HeightFieldGeometry*>(body->geometries[0])->heights.data();
 
     body->Init();
 
     EXPECT_EQ(body->geometries[0]->geometry, shape);
-    EXPECT_EQ(static_cast<HeightFieldGeometry*>(body->geometries[0])->heights.data(), samples);
+    EXPECT_EQ(static_cast<Engine::HeightFieldGeometry*>(body->geometries[0])->heights.data(), samples);
     EXPECT_EQ(CountBodies(), 1);
     EXPECT_NEAR(SurfaceHeight(world, 64.0f / 7 * 2 + 1e-3f, 64.0f / 7 * 3 + 1e-3f),
                 Distinct(2, 3) * 128.0f / 255.0f, 0.02f);
 }
 
-TEST_F(HeightFieldTest, AMapBelowTwoByTwoSamplesIsAFatalErrorNamingTheFile) {
+TEST_F(HeightFieldGeometry, AMapBelowTwoByTwoSamplesIsAFatalErrorNamingTheFile) {
     const int sizes[][2] = {{1, 5}, {5, 1}, {1, 1}};
     for (const auto& size : sizes) {
         TextureResource* map =

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "../TempFolder.h"
+#include "TempFolder.h"
 #include "resources/ImageHeader.h"
 
 using Engine::ImageHeader;

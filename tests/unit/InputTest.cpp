@@ -2,51 +2,51 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/FunctionKeys.h"
 #include "SdlEvents.h"
+#include "engine/FunctionKeys.h"
 #include "engine/GameEngine.h"
 
 using namespace Engine;
 using namespace TestEvents;
 
-TEST(Input, AKeyDownSetsPressedAndHeldAndItsReleaseClearsOnlyHeld) {
+TEST(GameEngine, AKeyDownSetsPressedAndHeldAndItsReleaseClearsOnlyHeld) {
     GameEngine engine(640, 480, false, "test");
     engine.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_W));
-    EXPECT_TRUE(engine.keyPressed[SDL_SCANCODE_W]);
-    EXPECT_TRUE(engine.keyHeld[SDL_SCANCODE_W]);
+    EXPECT_TRUE(engine.input.keyPressed[SDL_SCANCODE_W]);
+    EXPECT_TRUE(engine.input.keyHeld[SDL_SCANCODE_W]);
     engine.HandleEvent(Key(SDL_KEYUP, SDL_SCANCODE_W));
-    EXPECT_FALSE(engine.keyHeld[SDL_SCANCODE_W]);
-    EXPECT_TRUE(engine.keyPressed[SDL_SCANCODE_W]);
+    EXPECT_FALSE(engine.input.keyHeld[SDL_SCANCODE_W]);
+    EXPECT_TRUE(engine.input.keyPressed[SDL_SCANCODE_W]);
 }
 
-TEST(Input, AutoRepeatedEventsAreIgnored) {
+TEST(GameEngine, AutoRepeatedEventsAreIgnored) {
     GameEngine engine(640, 480, false, "test");
     engine.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_E));
-    engine.keyPressed[SDL_SCANCODE_E] = false; // consumed by a game operation
+    engine.input.keyPressed[SDL_SCANCODE_E] = false; // consumed by a game operation
     engine.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_E, true));
-    EXPECT_FALSE(engine.keyPressed[SDL_SCANCODE_E]);
+    EXPECT_FALSE(engine.input.keyPressed[SDL_SCANCODE_E]);
     engine.HandleEvent(Key(SDL_KEYUP, SDL_SCANCODE_E, true));
-    EXPECT_TRUE(engine.keyHeld[SDL_SCANCODE_E]);
+    EXPECT_TRUE(engine.input.keyHeld[SDL_SCANCODE_E]);
 }
 
-TEST(Input, ScancodesBeyondTheKeyTablesAreIgnored) {
+TEST(GameEngine, ScancodesBeyondTheKeyTablesAreIgnored) {
     GameEngine engine(640, 480, false, "test");
     engine.HandleEvent(Key(SDL_KEYDOWN, static_cast<SDL_Scancode>(kKeyTableSize)));
     engine.HandleEvent(Key(SDL_KEYDOWN, static_cast<SDL_Scancode>(SDL_NUM_SCANCODES - 1)));
-    EXPECT_FALSE(engine.IsHeld(static_cast<SDL_Scancode>(kKeyTableSize)));
-    for (bool held : engine.keyHeld)
+    EXPECT_FALSE(engine.input.IsHeld(static_cast<SDL_Scancode>(kKeyTableSize)));
+    for (bool held : engine.input.keyHeld)
         EXPECT_FALSE(held);
 }
 
-TEST(Input, TheLastMouseMotionOfAFrameWinsAndIsNotSummed) {
+TEST(GameEngine, TheLastMouseMotionOfAFrameWinsAndIsNotSummed) {
     GameEngine engine(640, 480, false, "test");
     engine.HandleEvent(Motion(5, -3));
     engine.HandleEvent(Motion(-2, 7));
-    EXPECT_EQ(engine.mouseDeltaX, -2);
-    EXPECT_EQ(engine.mouseDeltaY, 7);
+    EXPECT_EQ(engine.input.mouseDeltaX, -2);
+    EXPECT_EQ(engine.input.mouseDeltaY, 7);
 }
 
-TEST(Input, TheWindowCloseEventRequestsQuit) {
+TEST(GameEngine, TheWindowCloseEventRequestsQuit) {
     GameEngine engine(640, 480, false, "test");
     SDL_Event event{};
     event.type = SDL_QUIT;
@@ -54,7 +54,7 @@ TEST(Input, TheWindowCloseEventRequestsQuit) {
     EXPECT_TRUE(engine.quitRequested);
 }
 
-TEST(Input, FunctionKeysAreHandledOnceAndTheirFlagsCleared) {
+TEST(FunctionKeys, AreHandledOnceAndTheirFlagsCleared) {
     GameEngine engine(640, 480, false, "test");
     // Keys whose handlers touch no GL state.
     const SDL_Scancode keys[] = {SDL_SCANCODE_F2, SDL_SCANCODE_F6, SDL_SCANCODE_F7, SDL_SCANCODE_F8, SDL_SCANCODE_F9};
@@ -65,32 +65,32 @@ TEST(Input, FunctionKeysAreHandledOnceAndTheirFlagsCleared) {
     HandleFunctionKeys(engine); // nothing pressed any more
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "F6: God mode enabled\nF7: Call Helicopter\nF8: Disabling Frustum Culling\nF9: Disabling Blending\n");
-    EXPECT_TRUE(engine.showFps);
-    EXPECT_TRUE(engine.godMode);
-    EXPECT_TRUE(engine.helicopterCalled);
-    EXPECT_FALSE(engine.frustumCulling);
-    EXPECT_FALSE(engine.blending);
+    EXPECT_TRUE(engine.debug.showFps);
+    EXPECT_TRUE(engine.cheats.godMode);
+    EXPECT_TRUE(engine.cheats.helicopterCalled);
+    EXPECT_FALSE(engine.debug.frustumCulling);
+    EXPECT_FALSE(engine.debug.blending);
     for (SDL_Scancode key : keys)
-        EXPECT_FALSE(engine.keyPressed[key]);
+        EXPECT_FALSE(engine.input.keyPressed[key]);
 }
 
-TEST(Input, EveryPressOfF4AndF5AppliesTheNewFilterOnce) {
+TEST(FunctionKeys, EveryPressOfF4AndF5AppliesTheNewFilterOnce) {
     GameEngine engine(640, 480, false, "test");
     testing::internal::CaptureStdout();
     for (int press = 1; press <= 5; ++press) {
         engine.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_F5));
         HandleFunctionKeys(engine);
-        EXPECT_TRUE(engine.applyMipmap) << press;
-        EXPECT_EQ(engine.mipmapGeneration, static_cast<uint32_t>(press));
+        EXPECT_TRUE(engine.debug.applyMipmap) << press;
+        EXPECT_EQ(engine.debug.mipmapGeneration, static_cast<uint32_t>(press));
     }
-    EXPECT_EQ(engine.mipmapLevel, 0);
+    EXPECT_EQ(engine.debug.mipmapLevel, 0);
     for (int press = 1; press <= 2; ++press) {
         engine.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_F4));
         HandleFunctionKeys(engine);
-        EXPECT_TRUE(engine.applySampling) << press;
-        EXPECT_EQ(engine.samplingGeneration, static_cast<uint32_t>(press));
+        EXPECT_TRUE(engine.debug.applySampling) << press;
+        EXPECT_EQ(engine.debug.samplingGeneration, static_cast<uint32_t>(press));
     }
-    EXPECT_TRUE(engine.linearSampling);
+    EXPECT_TRUE(engine.debug.linearSampling);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "F5: Setting Mip Map Level to: 1\nF5: Setting Mip Map Level to: 2\nF5: Setting Mip Map Level to: 3\n"
               "F5: Setting Mip Map Level to: 4\nF5: Setting Mip Map Level to: 0\n"

@@ -10,7 +10,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "../FatalErrorCatcher.h"
+#include "FatalErrorCatcher.h"
 #include "engine/Entity.h"
 #include "engine/FixedScene.h"
 #include "engine/GameEngine.h"
@@ -54,7 +54,7 @@ TextureResource* Image(int width, int height, const std::vector<std::pair<std::p
 
 // A real engine object (no window, GL or physics: nothing here is initialised), the fixed
 // scene's handles and a terrain over a flat height map of byte 100.
-class Layout : public ::testing::Test {
+class LevelLayout : public ::testing::Test {
 protected:
     TestFatal::ThrowOnFatal fatal;
     GameEngine engine{640, 480, false, "layout test"};
@@ -115,13 +115,13 @@ const float kGround = 100.0f / 255.0f * 128.0f;
 
 } // namespace
 
-TEST_F(Layout, AnAllBlackMapPlacesNothingAndLeavesThePlayerAtTheOrigin) {
+TEST_F(LevelLayout, AnAllBlackMapPlacesNothingAndLeavesThePlayerAtTheOrigin) {
     Place(Image(32, 32, {}));
     EXPECT_TRUE(Placed().empty());
     EXPECT_EQ(Position(handles.playerEntity), glm::vec3(0.0f));
 }
 
-TEST_F(Layout, EachColourBuildsItsObjectTree) {
+TEST_F(LevelLayout, EachColourBuildsItsObjectTree) {
     Place(Image(64, 64,
                 {{{1, 1}, kPalmColour},
                  {{2, 2}, kRockColour},
@@ -227,7 +227,7 @@ TEST_F(Layout, EachColourBuildsItsObjectTree) {
     ExpectNear(Find<SpotLight>(parked)->shadowCamera->target, Position(parked) + glm::vec3(tilt * glm::vec4(0, 0, 1, 0)));
 }
 
-TEST_F(Layout, APixelMapsToItsWorldSpotAndStandsOnTheDrawnTriangleThere) {
+TEST_F(LevelLayout, APixelMapsToItsWorldSpotAndStandsOnTheDrawnTriangleThere) {
     // Object pixel (10, 20) of a 256² map is world (80, 160). The drawn mesh spaces the 256²
     // height samples 2048 / 255 apart, so that point lies in quad (9, 19) at (0.961, 0.922)
     // of it, in the triangle (9, 19), (10, 19), (10, 20) of the strip's split.
@@ -246,7 +246,7 @@ TEST_F(Layout, APixelMapsToItsWorldSpotAndStandsOnTheDrawnTriangleThere) {
     EXPECT_LT(Position(Placed()[0]).y, 200.0f / 255.0f * 128.0f - 5.0f);
 }
 
-TEST_F(Layout, UnknownColoursStopTheGame) {
+TEST_F(LevelLayout, UnknownColoursStopTheGame) {
     for (ObjectColour colour : {ObjectColour{128, 0, 0}, ObjectColour{255, 128, 0}, ObjectColour{0, 0, 128}}) {
         try {
             Place(Image(16, 16, {{{3, 4}, colour}}));
@@ -257,7 +257,7 @@ TEST_F(Layout, UnknownColoursStopTheGame) {
     }
 }
 
-TEST_F(Layout, TwoStartPixelsAddUpAndMoveTheSkyBoxTwice) {
+TEST_F(LevelLayout, TwoStartPixelsAddUpAndMoveTheSkyBoxTwice) {
     Place(Image(64, 64, {{{2, 3}, kStartColour}, {{10, 1}, kStartColour}}));
     const glm::vec3 first(2 * 32.0f, kGround + 20.0f, 3 * 32.0f), second(10 * 32.0f, kGround + 20.0f, 1 * 32.0f);
     ExpectNear(Position(handles.playerEntity), first + second);
@@ -270,7 +270,7 @@ TEST_F(Layout, TwoStartPixelsAddUpAndMoveTheSkyBoxTwice) {
             EXPECT_NEAR(actual[c][r], sky[c][r], 1e-2f);
 }
 
-TEST_F(Layout, FlyingHelicoptersAreNumberedInScanOrderAndParkedOnesDoNotCount) {
+TEST_F(LevelLayout, FlyingHelicoptersAreNumberedInScanOrderAndParkedOnesDoNotCount) {
     Place(Image(16, 16,
                 {{{5, 1}, kFlyingHelicopterColour},
                  {{5, 2}, kParkedHelicopterColour},
@@ -283,7 +283,7 @@ TEST_F(Layout, FlyingHelicoptersAreNumberedInScanOrderAndParkedOnesDoNotCount) {
     EXPECT_EQ(xAndIndex, (std::vector<std::pair<float, int>>{{2 * step, 0}, {5 * step, 1}, {5 * step, -1}, {7 * step, 2}}));
 }
 
-TEST_F(Layout, TheSameMapGivesTheSamePalmsAndRocksOnEveryRun) {
+TEST_F(LevelLayout, TheSameMapGivesTheSamePalmsAndRocksOnEveryRun) {
     auto layout = [this]() {
         engine.random.Seed(1);
         const size_t before = engine.rootEntity->children.size();
@@ -307,7 +307,7 @@ TEST_F(Layout, TheSameMapGivesTheSamePalmsAndRocksOnEveryRun) {
     EXPECT_EQ(first.size(), 4u * 3 + 2u * 3);
 }
 
-TEST_F(Layout, AnObjectMapWithoutColourChannelsIsRefusedNamingTheFile) {
+TEST_F(LevelLayout, AnObjectMapWithoutColourChannelsIsRefusedNamingTheFile) {
     auto* grey = new TextureResource("textures/objectmap.png", false);
     grey->surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 8, SDL_PIXELFORMAT_INDEX8);
     try {
@@ -328,7 +328,7 @@ TEST(FixedScene, TheWaterPicturesTakeTheSettingsFractionOfTheWindowAndKeepTheVie
         engine.settings.fieldOfView = 90.0f;
         engine.settings.waterResolution = c.resolution;
         const SceneHandles handles = BuildScene(&engine, 1.0f);
-        Camera* main = engine.activeCamera;
+        Camera* main = engine.playerCamera;
         int waterCameras = 0;
         for (Entity* child : handles.playerEntity->children)
             for (Component* component : child->components)

@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "PhysicsTestSupport.h"
-#include "physics/PhysicsStepListener.h"
 #include "physics/BoxGeometry.h"
 #include "physics/HeightFieldGeometry.h"
 #include "physics/PhysicsQueries.h"
+#include "physics/PhysicsStepListener.h"
 #include "resources/HeightMapResource.h"
 
 using namespace Engine;
 
 namespace {
 
-class PhysicsStepTest : public PhysicsTest::PhysicsWorldTest {};
+class PhysicsWorld : public PhysicsTest::PhysicsWorldTest {};
 
 class SubstepRecorder : public PhysicsStepListener {
 public:
@@ -31,7 +31,7 @@ public:
     }
 };
 
-TEST_F(PhysicsStepTest, AFrameAdvancesItsMillisecondsTimesTheTimeScaleInEqualSubsteps) {
+TEST_F(PhysicsWorld, AFrameAdvancesItsMillisecondsTimesTheTimeScaleInEqualSubsteps) {
     const float timeScale = 0.0033333336f;
     for (int frameMs : {1, 16, 33, 200, 1000}) {
         Entity* crate = MakeEntity({0, 1000, 0});
@@ -65,7 +65,7 @@ TEST_F(PhysicsStepTest, AFrameAdvancesItsMillisecondsTimesTheTimeScaleInEqualSub
     }
 }
 
-TEST_F(PhysicsStepTest, AFrameOfNoTimeStepsNothing) {
+TEST_F(PhysicsWorld, AFrameOfNoTimeStepsNothing) {
     Entity* crate = MakeEntity({0, 100, 0});
     RigidBody* body = AddBody(crate, {new BoxGeometry({1, 1, 1})}, false);
     SubstepRecorder recorder;
@@ -79,7 +79,7 @@ TEST_F(PhysicsStepTest, AFrameOfNoTimeStepsNothing) {
     engine->physics.stepListeners.clear();
 }
 
-TEST_F(PhysicsStepTest, OnlyBodiesTheStepMovedAreWrittenIntoTheirEntities) {
+TEST_F(PhysicsWorld, OnlyBodiesTheStepMovedAreWrittenIntoTheirEntities) {
     Entity* falling = MakeEntity({0, 50, 0});
     AddBody(falling, {new BoxGeometry({2, 2, 2})}, false);
     Entity* ground = MakeEntity({100, 0, 0});
@@ -96,9 +96,9 @@ TEST_F(PhysicsStepTest, OnlyBodiesTheStepMovedAreWrittenIntoTheirEntities) {
 }
 
 // A wood log (90 × 4 × 20, density 50) dropped from 100 units above a hilly tile, turned a bit.
-class LogDropTest : public PhysicsStepTest, public ::testing::WithParamInterface<int> {};
+class PhysicsWorldLogDrop : public PhysicsWorld, public ::testing::WithParamInterface<int> {};
 
-TEST_P(LogDropTest, ALogDroppedOnATerrainTileComesToRestOnItAndSleeps) {
+TEST_P(PhysicsWorldLogDrop, ALogDroppedOnATerrainTileComesToRestOnItAndSleeps) {
     const int frameMs = GetParam();
     auto hills = [](int a, int b) {
         return static_cast<uint8_t>(60 + 10 * std::sin(a / 5.0) + 8 * std::cos(b / 4.0));
@@ -157,7 +157,7 @@ TEST_P(LogDropTest, ALogDroppedOnATerrainTileComesToRestOnItAndSleeps) {
     EXPECT_EQ(log->transformation->worldMatrix, marker);
 }
 
-TEST_F(PhysicsStepTest, ALogDroppedOnASlopeOfTheIslandRestsOnTheDrawnGround) {
+TEST_F(PhysicsWorld, ALogDroppedOnASlopeOfTheIslandRestsOnTheDrawnGround) {
     // A 48² island over 400 × 400 rising about 10° along x and 3° along z, cut into its tiles
     // (8.5 units between samples, a tile every 51): the log lands across a seam.
     auto slope = [](int a, int b) { return static_cast<uint8_t>(20 + 3 * a + b); };
@@ -186,7 +186,7 @@ TEST_F(PhysicsStepTest, ALogDroppedOnASlopeOfTheIslandRestsOnTheDrawnGround) {
     EXPECT_NEAR(lowest, 0.0f, 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameTimes, LogDropTest, ::testing::Values(16, 200),
+INSTANTIATE_TEST_SUITE_P(FrameTimes, PhysicsWorldLogDrop, ::testing::Values(16, 200),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param) + "ms";
                          });

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../FatalErrorCatcher.h"
+#include "FatalErrorCatcher.h"
 #include "engine/Entity.h"
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
@@ -22,26 +22,24 @@
 #include "resources/SpriteResource.h"
 #include "resources/TextureResource.h"
 
-using Game::Player;
-
 namespace {
 
 // An engine that is never started: passes and the scene tree work without a window, and
 // components attached while `running` wait in the pending list, as in the first frames.
-class PlayerRules : public ::testing::Test {
+class Player : public ::testing::Test {
 protected:
     static constexpr int kWidth = 801, kHeight = 600; // odd: screen positions truncate W / 2
     Engine::GameEngine* engine = nullptr;
-    Player* player = nullptr;
+    Game::Player* player = nullptr;
 
     void SetUp() override {
         engine = new Engine::GameEngine(kWidth, kHeight, false, "player test");
         Engine::Entity* playerEntity = engine->rootEntity->CreateChild();
         auto* camera = new Engine::Camera(80.0f, 0.1f, 800.0f, kWidth, kHeight);
-        player = new Player();
+        player = new Game::Player();
         playerEntity->AddComponent(player);
         playerEntity->AddComponent(camera);
-        engine->activeCamera = camera;
+        engine->playerCamera = camera;
         player->Init();
         engine->running = true;
     }
@@ -76,7 +74,7 @@ std::string ScreenImage(Engine::Entity* screen) {
 
 } // namespace
 
-TEST_F(PlayerRules, FramesOfWatchingDeliveringAndGodModeEndInTheRightState) {
+TEST_F(Player, FramesOfWatchingDeliveringAndGodModeEndInTheRightState) {
     struct Phase {
         int frames;
         int seenBy;
@@ -118,7 +116,7 @@ TEST_F(PlayerRules, FramesOfWatchingDeliveringAndGodModeEndInTheRightState) {
         TearDown();
         SetUp();
         for (const Phase& phase : c.phases) {
-            engine->godMode = phase.godMode;
+            engine->cheats.godMode = phase.godMode;
             player->woodDelivered = phase.delivered;
             for (int f = 0; f < phase.frames; ++f)
                 Frame(16, phase.seenBy);
@@ -134,7 +132,7 @@ TEST_F(PlayerRules, FramesOfWatchingDeliveringAndGodModeEndInTheRightState) {
     }
 }
 
-TEST_F(PlayerRules, OneHelicopterLosesTheGameAfterFourSecondsAndTwoAfterOnePointThree) {
+TEST_F(Player, OneHelicopterLosesTheGameAfterFourSecondsAndTwoAfterOnePointThree) {
     for (int helicopters : {1, 2}) {
         TearDown();
         SetUp();
@@ -151,7 +149,7 @@ TEST_F(PlayerRules, OneHelicopterLosesTheGameAfterFourSecondsAndTwoAfterOnePoint
     }
 }
 
-TEST_F(PlayerRules, TheBloodLevelNeverPassesItsCeilingWhileWatched) {
+TEST_F(Player, TheBloodLevelNeverPassesItsCeilingWhileWatched) {
     engine->frameMs = 1000;
     player->bloodLevel = 0.7;
     player->OnSpotted(); // + 0.1
@@ -159,12 +157,12 @@ TEST_F(PlayerRules, TheBloodLevelNeverPassesItsCeilingWhileWatched) {
     EXPECT_EQ(engine->renderPass->blood, 0.75f);
 
     // God mode resets the level at the next look, without waiting for the decay.
-    engine->godMode = true;
+    engine->cheats.godMode = true;
     player->OnSpotted();
     EXPECT_EQ(player->bloodLevel, 0.0);
 }
 
-TEST_F(PlayerRules, TheIntroIsShownOnceAtTheBottomCentreAndEndScreensAtTheCentre) {
+TEST_F(Player, TheIntroIsShownOnceAtTheBottomCentreAndEndScreensAtTheCentre) {
     Frame(16, 0);
     Frame(16, 0);
     ASSERT_EQ(Screens().size(), 1u);
@@ -191,7 +189,7 @@ TEST_F(PlayerRules, TheIntroIsShownOnceAtTheBottomCentreAndEndScreensAtTheCentre
     EXPECT_TRUE(player->introActive) << "losing does not end the intro";
 }
 
-TEST_F(PlayerRules, TheWinScreenIsOpaqueAtTheCentre) {
+TEST_F(Player, TheWinScreenIsOpaqueAtTheCentre) {
     player->woodDelivered = 6;
     Frame(16, 0);
     ASSERT_EQ(Screens().size(), 2u);
@@ -200,7 +198,7 @@ TEST_F(PlayerRules, TheWinScreenIsOpaqueAtTheCentre) {
     EXPECT_EQ(ScreenModel(Screens()[1])->alpha, 1.0f);
 }
 
-TEST_F(PlayerRules, DismissingTheIntroMovesItsScreenTenThousandPixelsPerCall) {
+TEST_F(Player, DismissingTheIntroMovesItsScreenTenThousandPixelsPerCall) {
     // Before the intro screen exists, only the flag changes.
     player->DismissIntro();
     EXPECT_FALSE(player->introActive);
@@ -223,7 +221,7 @@ TEST_F(PlayerRules, DismissingTheIntroMovesItsScreenTenThousandPixelsPerCall) {
     EXPECT_EQ(Screens().size(), 1u) << "the intro is not shown a second time";
 }
 
-TEST_F(PlayerRules, WireUpFindsTheMovementOnTheSameEntityAndInitRegistersOneOperation) {
+TEST_F(Player, WireUpFindsTheMovementOnTheSameEntityAndInitRegistersOneOperation) {
     EXPECT_EQ(engine->logicPass->operations.size(), 1u);
     EXPECT_NE(dynamic_cast<Game::PlayerOperation*>(engine->logicPass->operations[0]), nullptr);
 
@@ -233,7 +231,7 @@ TEST_F(PlayerRules, WireUpFindsTheMovementOnTheSameEntityAndInitRegistersOneOper
     EXPECT_EQ(player->cameraMovement, movement);
 }
 
-TEST_F(PlayerRules, WireUpWithoutMovementIsFatal) {
+TEST_F(Player, WireUpWithoutMovementIsFatal) {
     TestFatal::ThrowOnFatal fatal;
     EXPECT_THROW(player->WireUp(), TestFatal::FatalErrorThrown);
 }

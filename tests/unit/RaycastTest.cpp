@@ -18,7 +18,7 @@ using namespace Engine;
 
 namespace {
 
-class RaycastTest : public PhysicsTest::PhysicsWorldTest {
+class PhysicsQueries : public PhysicsTest::PhysicsWorldTest {
 protected:
     // A palm as the level places it: an upright trunk and a crown block.
     RigidBody* AddPalm(const glm::vec3& position) {
@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(RaycastTest, AHelicoptersRayReachesThePlayerUnlessAPalmTrunkIsInBetween) {
+TEST_F(PhysicsQueries, AHelicoptersRayReachesThePlayerUnlessAPalmTrunkIsInBetween) {
     CharacterController player(engine, btVector3(0, 5.1f, 0));
     const btVector3 helicopter(-200, 150, 0);
     const btVector3 towardsPlayer = (player.GetPosition() - helicopter).normalized();
@@ -55,7 +55,7 @@ TEST_F(RaycastTest, AHelicoptersRayReachesThePlayerUnlessAPalmTrunkIsInBetween) 
     EXPECT_TRUE(hit);
 }
 
-TEST_F(RaycastTest, ARayReportsNothingWhenItEndsShortOrMissesOrStartsInsideAShape) {
+TEST_F(PhysicsQueries, ARayReportsNothingWhenItEndsShortOrMissesOrStartsInsideAShape) {
     CharacterController player(engine, btVector3(0, 5.1f, 0));
     RigidBody* rock = AddBody(MakeEntity({50, 0, 0}), {new BoxGeometry({20, 20, 20})}, true);
     struct Case {
@@ -86,7 +86,7 @@ TEST_F(RaycastTest, ARayReportsNothingWhenItEndsShortOrMissesOrStartsInsideAShap
 
 namespace {
 
-TEST_F(RaycastTest, TheIslandsEdgeWallsStopLogsAndThePlayerButNotALineOfSight) {
+TEST_F(PhysicsQueries, TheIslandsEdgeWallsStopLogsAndThePlayerButNotALineOfSight) {
     // A floor under the whole island and beyond it, and the invisible walls round its square.
     AddBody(MakeEntity({1024, -5, 1024}), {new BoxGeometry({4096, 10, 4096})}, true);
     AddWalls({2048, 128, 2048});

@@ -16,9 +16,9 @@ using TestFatal::FatalErrorThrown;
 
 namespace {
 
-class RigidBodyTest : public PhysicsTest::PhysicsWorldTest {};
+class RigidBody : public PhysicsTest::PhysicsWorldTest {};
 
-const btBoxShape* OnlyBox(const RigidBody* body) {
+const btBoxShape* OnlyBox(const Engine::RigidBody* body) {
     EXPECT_EQ(body->shape->getNumChildShapes(), 1);
     return static_cast<const btBoxShape*>(body->shape->getChildShape(0));
 }
@@ -29,9 +29,9 @@ void ExpectNear(const btVector3& actual, const btVector3& expected, float tolera
     EXPECT_NEAR(actual.z(), expected.z(), tolerance);
 }
 
-TEST_F(RigidBodyTest, AStaticLogBoxHasHalfExtentsAtTheEntityPosition) {
+TEST_F(RigidBody, AStaticLogBoxHasHalfExtentsAtTheEntityPosition) {
     Entity* log = MakeEntity({100, 30, 200});
-    RigidBody* body = AddBody(log, {new BoxGeometry({90, 4, 20})}, true);
+    Engine::RigidBody* body = AddBody(log, {new BoxGeometry({90, 4, 20})}, true);
 
     ASSERT_NE(body->actor, nullptr);
     EXPECT_EQ(CountBodies(), 1);
@@ -45,9 +45,9 @@ TEST_F(RigidBodyTest, AStaticLogBoxHasHalfExtentsAtTheEntityPosition) {
     EXPECT_TRUE(std::isnan(PhysicsTest::SurfaceHeight(world, 100 + 46, 200)));
 }
 
-TEST_F(RigidBodyTest, RebuildingAsDynamicLeavesOneBodyWithMassFromDensity) {
+TEST_F(RigidBody, RebuildingAsDynamicLeavesOneBodyWithMassFromDensity) {
     Entity* log = MakeEntity({0, 50, 0});
-    RigidBody* body = AddBody(log, {new BoxGeometry({90, 4, 20})}, true, 50.0f);
+    Engine::RigidBody* body = AddBody(log, {new BoxGeometry({90, 4, 20})}, true, 50.0f);
     btCollisionShape* box = body->geometries[0]->geometry;
 
     body->isStatic = false;
@@ -69,11 +69,11 @@ TEST_F(RigidBodyTest, RebuildingAsDynamicLeavesOneBodyWithMassFromDensity) {
     EXPECT_EQ(body->geometries[0]->geometry, box);
 }
 
-TEST_F(RigidBodyTest, BodiesTakeRotationAndPositionFromTheEntityEvenUnderAScaledChild) {
+TEST_F(RigidBody, BodiesTakeRotationAndPositionFromTheEntityEvenUnderAScaledChild) {
     // Rocks: the body sits on an unscaled, turned entity whose child carries the scale.
     Entity* rock = MakeEntity({10, 20, 30}, 30.0f);
     rock->CreateChild()->transformation->Scale({7.5f, 7.5f, 7.5f});
-    RigidBody* body = AddBody(rock, {new BoxGeometry({22.5f, 22.5f, 22.5f})}, true);
+    Engine::RigidBody* body = AddBody(rock, {new BoxGeometry({22.5f, 22.5f, 22.5f})}, true);
 
     const btTransform pose = body->actor->getWorldTransform();
     ExpectNear(pose.getOrigin(), btVector3(10, 20, 30), 1e-5f);
@@ -83,13 +83,13 @@ TEST_F(RigidBodyTest, BodiesTakeRotationAndPositionFromTheEntityEvenUnderAScaled
     // A scale on the body's own entity does not shear or grow the body's frame.
     Entity* scaled = MakeEntity({0, 0, 0}, 45.0f);
     scaled->transformation->Scale({3, 3, 3});
-    RigidBody* other = AddBody(scaled, {new BoxGeometry({2, 2, 2})}, true);
+    Engine::RigidBody* other = AddBody(scaled, {new BoxGeometry({2, 2, 2})}, true);
     const btMatrix3x3 basis = other->actor->getWorldTransform().getBasis();
     for (int column = 0; column < 3; ++column)
         EXPECT_NEAR(basis.getColumn(column).length(), 1.0f, 1e-5f);
 }
 
-TEST_F(RigidBodyTest, ADynamicPalmIsCentredOnItsMassAndWritesBackTheEntityPoseExactly) {
+TEST_F(RigidBody, ADynamicPalmIsCentredOnItsMassAndWritesBackTheEntityPoseExactly) {
     // The palm's two shapes: an upright trunk (a capsule turned about z) and a crown block.
     Entity* palm = MakeEntity({5, 0, -5}, 70.0f);
     auto* trunk = new CapsuleGeometry(4.0f, 30.0f);
@@ -98,7 +98,7 @@ TEST_F(RigidBodyTest, ADynamicPalmIsCentredOnItsMassAndWritesBackTheEntityPoseEx
                     btVector3(0, 25, 0));
     auto* crown = new BoxGeometry({50, 4, 50});
     crown->localPose.setOrigin(btVector3(0, 60, 0));
-    RigidBody* body = AddBody(palm, {trunk, crown}, false, 10.0f);
+    Engine::RigidBody* body = AddBody(palm, {trunk, crown}, false, 10.0f);
     const glm::mat4 before = palm->transformation->worldMatrix;
 
     const float pi = 3.14159265f;
@@ -123,11 +123,11 @@ TEST_F(RigidBodyTest, ADynamicPalmIsCentredOnItsMassAndWritesBackTheEntityPoseEx
     EXPECT_NEAR(sideways.m_hitPointWorld.x(), 1.0f, 1e-3f);
 }
 
-TEST_F(RigidBodyTest, RebuildingABodyDeletesItsJointsAndClearsWhoeverHeldThem) {
+TEST_F(RigidBody, RebuildingABodyDeletesItsJointsAndClearsWhoeverHeldThem) {
     Entity* logEntity = MakeEntity({0, 10, 0});
-    RigidBody* log = AddBody(logEntity, {new BoxGeometry({90, 4, 20})}, false);
+    Engine::RigidBody* log = AddBody(logEntity, {new BoxGeometry({90, 4, 20})}, false);
     Entity* postEntity = MakeEntity({0, 10, 100});
-    RigidBody* post = AddBody(postEntity, {new BoxGeometry({2, 2, 2})}, true);
+    Engine::RigidBody* post = AddBody(postEntity, {new BoxGeometry({2, 2, 2})}, true);
 
     RopeJoint* joint = new RopeJoint(*log->actor, log->BodyPointFromEntity(btVector3(60, 0, 0)), *post->actor,
                                      btVector3(0, 0, 0));
@@ -144,7 +144,7 @@ TEST_F(RigidBodyTest, RebuildingABodyDeletesItsJointsAndClearsWhoeverHeldThem) {
         Step(16); // the world runs on without the old body
 }
 
-TEST_F(RigidBodyTest, DestroyingAnEntityTakesItsBodyOutOfTheWorld) {
+TEST_F(RigidBody, DestroyingAnEntityTakesItsBodyOutOfTheWorld) {
     Entity* crate = MakeEntity({0, 5, 0});
     AddBody(crate, {new BoxGeometry({1, 1, 1})}, false);
     AddBody(MakeEntity({0, -5, 0}), {new BoxGeometry({10, 1, 10})}, true);
@@ -158,7 +158,7 @@ TEST_F(RigidBodyTest, DestroyingAnEntityTakesItsBodyOutOfTheWorld) {
     Step(16);
 }
 
-TEST_F(RigidBodyTest, TouchingBodiesAverageFrictionAndRestitution) {
+TEST_F(RigidBody, TouchingBodiesAverageFrictionAndRestitution) {
     btCollisionObject a, b;
     a.setFriction(0.5f);
     b.setFriction(0.25f);
@@ -168,7 +168,7 @@ TEST_F(RigidBodyTest, TouchingBodiesAverageFrictionAndRestitution) {
     EXPECT_FLOAT_EQ(gCalculateCombinedRestitutionCallback(&a, &b), 0.25f);
 }
 
-TEST_F(RigidBodyTest, ShapesThatCannotBeBuiltTakeTheFatalPath) {
+TEST_F(RigidBody, ShapesThatCannotBeBuiltTakeTheFatalPath) {
     struct Case {
         const char* what;
         BaseGeometry* geometry;
@@ -185,7 +185,7 @@ TEST_F(RigidBodyTest, ShapesThatCannotBeBuiltTakeTheFatalPath) {
          false, "height fields cannot move"},
     };
     for (const Case& c : cases) {
-        auto* body = new RigidBody();
+        auto* body = new Engine::RigidBody();
         body->isStatic = c.isStatic;
         body->geometries.push_back(c.geometry);
         MakeEntity({0, 0, 0})->AddComponent(body);
@@ -199,9 +199,9 @@ TEST_F(RigidBodyTest, ShapesThatCannotBeBuiltTakeTheFatalPath) {
     EXPECT_EQ(CountBodies(), 0);
 }
 
-TEST_F(RigidBodyTest, ABodyWithoutAWorldTakesTheFatalPath) {
+TEST_F(RigidBody, ABodyWithoutAWorldTakesTheFatalPath) {
     engine->physics.Destroy();
-    auto* body = new RigidBody();
+    auto* body = new Engine::RigidBody();
     body->geometries.push_back(new BoxGeometry({1, 1, 1}));
     MakeEntity({0, 0, 0})->AddComponent(body);
     EXPECT_THROW(body->Init(), FatalErrorThrown);

@@ -15,12 +15,12 @@ using namespace Engine;
 
 namespace {
 
-class RopeJointTest : public PhysicsTest::PhysicsWorldTest {
+class RopeJoint : public PhysicsTest::PhysicsWorldTest {
 protected:
-    RopeJoint* Tie(RigidBody* body, const btVector3& entityAnchor, btRigidBody* other, float maxDistance,
-                   RopeJoint** holder) {
+    Engine::RopeJoint* Tie(RigidBody* body, const btVector3& entityAnchor, btRigidBody* other, float maxDistance,
+                   Engine::RopeJoint** holder) {
         *holder =
-            new RopeJoint(*body->actor, body->BodyPointFromEntity(entityAnchor), *other, btVector3(0, 0, 0));
+            new Engine::RopeJoint(*body->actor, body->BodyPointFromEntity(entityAnchor), *other, btVector3(0, 0, 0));
         (*holder)->SetMaxDistance(maxDistance);
         (*holder)->holder = holder;
         world->addConstraint(*holder, true);
@@ -28,11 +28,11 @@ protected:
     }
 };
 
-TEST_F(RopeJointTest, ABoxHangingOnASlackRopeFallsFreelyUntilTheRopeIsTaut) {
+TEST_F(RopeJoint, ABoxHangingOnASlackRopeFallsFreelyUntilTheRopeIsTaut) {
     RigidBody* hook = AddBody(MakeEntity({0, 100, 0}), {new BoxGeometry({1, 1, 1})}, true);
     Entity* weight = MakeEntity({0, 95, 0});
     RigidBody* box = AddBody(weight, {new BoxGeometry({1, 1, 1})}, false);
-    RopeJoint* rope = nullptr;
+    Engine::RopeJoint* rope = nullptr;
     Tie(box, btVector3(0, 0, 0), hook->actor, 15.0f, &rope);
 
     // Slack: nothing holds it (a rod or a spring would).
@@ -47,11 +47,11 @@ TEST_F(RopeJointTest, ABoxHangingOnASlackRopeFallsFreelyUntilTheRopeIsTaut) {
     EXPECT_NEAR(weight->transformation->WorldPosition().y, 85.0f, 0.05f);
 }
 
-TEST_F(RopeJointTest, ItNeverPushesTwoBodiesApart) {
+TEST_F(RopeJoint, ItNeverPushesTwoBodiesApart) {
     world->setGravity(btVector3(0, 0, 0));
     RigidBody* a = AddBody(MakeEntity({0, 0, 0}), {new BoxGeometry({1, 1, 1})}, false);
     RigidBody* b = AddBody(MakeEntity({10, 0, 0}), {new BoxGeometry({1, 1, 1})}, false);
-    RopeJoint* rope = nullptr;
+    Engine::RopeJoint* rope = nullptr;
     Tie(a, btVector3(0, 0, 0), b->actor, 15.0f, &rope);
     // Flying at the other body and on through it (tied bodies do not collide): the rope is
     // slack all the way and does nothing.
@@ -64,16 +64,16 @@ TEST_F(RopeJointTest, ItNeverPushesTwoBodiesApart) {
     EXPECT_LT(rope->CurrentDistance(), 15.0f);
 }
 
-class DraggedLogTest : public RopeJointTest, public ::testing::WithParamInterface<int> {};
+class RopeJointDraggedLog : public RopeJoint, public ::testing::WithParamInterface<int> {};
 
-TEST_P(DraggedLogTest, ALogTiedToThePlayerStaysWithinFifteenUnitsAndFollows) {
+TEST_P(RopeJointDraggedLog, ALogTiedToThePlayerStaysWithinFifteenUnitsAndFollows) {
     const int frameMs = GetParam();
     AddBody(MakeEntity({0, -1, 0}), {new BoxGeometry({3000, 2, 3000})}, true, 10.0f);
     CharacterController player(engine, btVector3(0, 5.1f, 0));
     // As when the log is taken: lifted 10 above the ground, made dynamic, tied at (60, 0, 0).
     Entity* logEntity = MakeEntity({-70, 12, 0});
     RigidBody* log = AddBody(logEntity, {new BoxGeometry({90, 4, 20})}, false, 50.0f);
-    RopeJoint* rope = nullptr;
+    Engine::RopeJoint* rope = nullptr;
     Tie(log, btVector3(60, 0, 0), player.body, 15.0f, &rope);
     EXPECT_EQ(log->actor->getActivationState(), DISABLE_DEACTIVATION);
 
@@ -102,15 +102,15 @@ TEST_P(DraggedLogTest, ALogTiedToThePlayerStaysWithinFifteenUnitsAndFollows) {
     EXPECT_EQ(log->actor->getActivationState(), ACTIVE_TAG);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameTimes, DraggedLogTest, ::testing::Values(16, 200),
+INSTANTIATE_TEST_SUITE_P(FrameTimes, RopeJointDraggedLog, ::testing::Values(16, 200),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param) + "ms";
                          });
 
-TEST_F(RopeJointTest, ItIsNoBuiltInConstraintTypeAndKeepsItsParameters) {
+TEST_F(RopeJoint, ItIsNoBuiltInConstraintTypeAndKeepsItsParameters) {
     RigidBody* a = AddBody(MakeEntity({0, 0, 0}), {new BoxGeometry({1, 1, 1})}, false);
     RigidBody* b = AddBody(MakeEntity({5, 0, 0}), {new BoxGeometry({1, 1, 1})}, true);
-    RopeJoint* rope = nullptr;
+    Engine::RopeJoint* rope = nullptr;
     Tie(a, btVector3(0, 0, 0), b->actor, 15.0f, &rope);
     EXPECT_EQ(rope->getConstraintType(), MAX_CONSTRAINT_TYPE);
     EXPECT_FLOAT_EQ(rope->GetMaxDistance(), 15.0f);

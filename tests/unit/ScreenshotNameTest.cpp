@@ -24,7 +24,7 @@ std::time_t AMorning() {
     return std::mktime(&local);
 }
 
-TEST(ScreenshotName, IsTheDateAndTimeAndNumbersTakenNamesFromTwo) {
+TEST(Screenshot, IsTheDateAndTimeAndNumbersTakenNamesFromTwo) {
     const std::string first = "screenshots/kestrova-20260304-050607.png";
     struct Case {
         std::set<std::string> taken;

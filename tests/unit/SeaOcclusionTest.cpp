@@ -21,7 +21,7 @@ TEST(SeaOcclusion, HidesOnlyWhatLiesWhollyUnderTheSeaSeenFromAbove) {
     Engine::Entity eye(&engine);
     auto* camera = new Engine::Camera(80.0f, 0.1f, 800.0f, 64, 64);
     eye.AddComponent(camera);
-    engine.activeCamera = camera;
+    engine.renderingCamera = camera;
 
     struct Case {
         const char* name;
@@ -67,7 +67,7 @@ TEST(SeaOcclusion, HidesOnlyWhatLiesWhollyUnderTheSeaSeenFromAbove) {
 
     // Without a sea nothing is hidden and no eye is under water.
     Engine::GameEngine dry(64, 64, false, "dry");
-    dry.activeCamera = camera;
+    dry.renderingCamera = camera;
     eye.transformation->localMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(500, 40, 500));
     eye.transformation->Update();
     EXPECT_FALSE(dry.renderPass->HiddenUnderSea(seabed));

@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "../FatalErrorCatcher.h"
+#include "FatalErrorCatcher.h"
 #include "resources/BaseResource.h"
 #include "resources/HeightMapResource.h"
 #include "resources/TextureResource.h"
 
-using Engine::HeightMapResource;
 using Engine::TextureResource;
 
 namespace {
@@ -34,7 +33,7 @@ template <class ByteAt> TextureResource* HeightMap(int width, int height, int bp
     return new TextureResource(bytes, width, height, "textures/test-heights.png", bpp, false);
 }
 
-class TerrainHeight : public ::testing::Test {
+class HeightMapResource : public ::testing::Test {
 protected:
     // Resources register themselves for the engine's shutdown; without an engine the test
     // frees them the same way.
@@ -43,11 +42,11 @@ protected:
 
 } // namespace
 
-TEST_F(TerrainHeight, TheIslandAnswersWithTheNearestLowerSampleAndMinusOneOutside) {
+TEST_F(HeightMapResource, TheIslandAnswersWithTheNearestLowerSampleAndMinusOneOutside) {
     // 256 × 256 samples over 2048 × 2048 units: 8 units per sample.
     TextureResource* map = HeightMap(256, 256, 3, [](int a, int b) { return (a * 7 + b * 3) % 256; });
     map->EnsureLoaded();
-    HeightMapResource island(map, glm::vec3(2048, 128, 2048), 4096, 4096);
+    Engine::HeightMapResource island(map, glm::vec3(2048, 128, 2048), 4096, 4096);
     EXPECT_EQ(island.name, map->name);
     ASSERT_NE(island.pixels, nullptr) << "a loaded height map is readable at once";
 
@@ -72,18 +71,18 @@ TEST_F(TerrainHeight, TheIslandAnswersWithTheNearestLowerSampleAndMinusOneOutsid
         EXPECT_DOUBLE_EQ(island.GetHeightAt(q.x, q.z), q.expected) << "(" << q.x << ", " << q.z << ")";
 }
 
-TEST_F(TerrainHeight, ANonSquareMapScalesEachAxisByItsOwnSampleCount) {
+TEST_F(HeightMapResource, ANonSquareMapScalesEachAxisByItsOwnSampleCount) {
     TextureResource* map = HeightMap(4, 2, 4, [](int a, int b) { return 10 * a + b; });
     map->EnsureLoaded();
-    HeightMapResource terrain(map, glm::vec3(400, 255, 100), 10, 10);
+    Engine::HeightMapResource terrain(map, glm::vec3(400, 255, 100), 10, 10);
     EXPECT_DOUBLE_EQ(terrain.GetHeightAt(399, 0), 30.0);
     EXPECT_DOUBLE_EQ(terrain.GetHeightAt(0, 99), 1.0);
     EXPECT_DOUBLE_EQ(terrain.GetHeightAt(150, 50), 11.0);
 }
 
-TEST_F(TerrainHeight, LayerBoundsArriveAsDoubleAndAreKeptAsFloat) {
+TEST_F(HeightMapResource, LayerBoundsArriveAsDoubleAndAreKeptAsFloat) {
     TextureResource* map = HeightMap(2, 2, 3, [](int, int) { return 0; });
-    HeightMapResource terrain(map, glm::vec3(1), 1, 1);
+    Engine::HeightMapResource terrain(map, glm::vec3(1), 1, 1);
     EXPECT_EQ(terrain.pixels, map->Pixels()) << "an in-memory map is readable from the start";
     TextureResource* sand = HeightMap(1, 1, 3, [](int, int) { return 0; });
     terrain.AddTexture(sand, 0.4, 0.75);
@@ -93,11 +92,11 @@ TEST_F(TerrainHeight, LayerBoundsArriveAsDoubleAndAreKeptAsFloat) {
     EXPECT_EQ(terrain.layers[0].maxHeight, 0.75f);
 }
 
-TEST_F(TerrainHeight, AHeightMapBelowTwoByTwoSamplesIsRefusedByName) {
+TEST_F(HeightMapResource, AHeightMapBelowTwoByTwoSamplesIsRefusedByName) {
     ThrowOnFatal fatal;
     for (const auto& size : {std::pair<int, int>{1, 5}, {5, 1}, {1, 1}}) {
         TextureResource* map = HeightMap(size.first, size.second, 3, [](int, int) { return 9; });
-        HeightMapResource terrain(map, glm::vec3(2048, 128, 2048), 8, 8);
+        Engine::HeightMapResource terrain(map, glm::vec3(2048, 128, 2048), 8, 8);
         try {
             terrain.Load();
             FAIL() << "a " << size.first << " x " << size.second << " map must not load";

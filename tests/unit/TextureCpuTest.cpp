@@ -9,8 +9,8 @@
 
 #include <cstring>
 
-#include "../FatalErrorCatcher.h"
-#include "../TempFolder.h"
+#include "FatalErrorCatcher.h"
+#include "TempFolder.h"
 #include "resources/TextureResource.h"
 
 using Engine::TextureResource;
@@ -54,7 +54,7 @@ SDL_Surface* Paletted(int width, int height, const SDL_Color* colours, int count
 
 } // namespace
 
-TEST(TextureCpu, AnInMemoryImageIsAddressedByTheSharedSampleRule) {
+TEST(TextureResource, AnInMemoryImageIsAddressedByTheSharedSampleRule) {
     for (int bpp : {3, 4}) {
         TextureResource* texture = Numbered(5, 3, bpp);
         EXPECT_EQ(texture->GetWidth(), 5);
@@ -74,7 +74,7 @@ TEST(TextureCpu, AnInMemoryImageIsAddressedByTheSharedSampleRule) {
     }
 }
 
-TEST(TextureCpu, CropCopiesABlockOfSamplesKeepingTheAddressing) {
+TEST(TextureResource, CropCopiesABlockOfSamplesKeepingTheAddressing) {
     struct Case {
         int x, y, width, height;
     };
@@ -103,7 +103,7 @@ TEST(TextureCpu, CropCopiesABlockOfSamplesKeepingTheAddressing) {
     }
 }
 
-TEST(TextureCpu, ACropReachingOutsideTheImageIsAProgrammingError) {
+TEST(TextureResource, ACropReachingOutsideTheImageIsAProgrammingError) {
 #ifdef NDEBUG
     GTEST_SKIP() << "assertions are compiled out in this build";
 #else
@@ -114,7 +114,7 @@ TEST(TextureCpu, ACropReachingOutsideTheImageIsAProgrammingError) {
 #endif
 }
 
-TEST(TextureCpu, GreyAndPalettedImagesBecomeRgbAndOthersStayAsDecoded) {
+TEST(TextureResource, GreyAndPalettedImagesBecomeRgbAndOthersStayAsDecoded) {
     TestFiles::TempFolder folder;
     SDL_Color grey[256];
     for (int i = 0; i < 256; ++i)
@@ -151,7 +151,7 @@ TEST(TextureCpu, GreyAndPalettedImagesBecomeRgbAndOthersStayAsDecoded) {
     delete alpha;
 }
 
-TEST(TextureCpu, ABrokenImageIsFatalAfterALineNamingTheFileAndTheReason) {
+TEST(TextureResource, ABrokenImageIsFatalAfterALineNamingTheFileAndTheReason) {
     ThrowOnFatal fatal;
     TestFiles::TempFolder folder;
     struct Case {
@@ -192,7 +192,7 @@ TEST(TextureCpu, ABrokenImageIsFatalAfterALineNamingTheFileAndTheReason) {
     }
 }
 
-TEST(TextureCpu, AnImageClaimingMoreThan8192PixelsOnASideIsRefusedBeforeDecoding) {
+TEST(TextureResource, AnImageClaimingMoreThan8192PixelsOnASideIsRefusedBeforeDecoding) {
     ThrowOnFatal fatal;
     TestFiles::TempFolder folder;
     // A valid signature and header claiming 40000 × 40000: decoding it would allocate 4.7 GB.

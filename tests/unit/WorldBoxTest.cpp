@@ -47,7 +47,7 @@ void ExpectBox(const BoundingBox& box, const glm::vec3& corner, const glm::vec3&
     }
 }
 
-class WorldBoxes : public ::testing::Test {
+class Model : public ::testing::Test {
 protected:
     Engine::GameEngine engine{640, 480, false, "test"};
     BoundsOnly resource{{{{0, 0, 0}, {2, 1, 4}}, {{-1, -1, -1}, {1, 1, 1}}}};
@@ -59,7 +59,7 @@ protected:
 
 } // namespace
 
-TEST_F(WorldBoxes, InitLoadsOnceRegistersADrawPerMeshAndComputesTheBoxes) {
+TEST_F(Model, InitLoadsOnceRegistersADrawPerMeshAndComputesTheBoxes) {
     EXPECT_TRUE(model->worldBoxes.empty());
     entity->transformation->Translate(glm::vec3(1.0f));
     EXPECT_TRUE(model->worldBoxes.empty()) << "no boxes before Init()";
@@ -79,7 +79,7 @@ TEST_F(WorldBoxes, InitLoadsOnceRegistersADrawPerMeshAndComputesTheBoxes) {
     EXPECT_EQ(resource.loads, 1);
 }
 
-TEST_F(WorldBoxes, FollowTranslationRotationAndScale) {
+TEST_F(Model, FollowTranslationRotationAndScale) {
     model->Init();
     struct Case {
         const char* name;
@@ -107,13 +107,13 @@ TEST_F(WorldBoxes, FollowTranslationRotationAndScale) {
     }
 }
 
-TEST_F(WorldBoxes, UseTheWorldMatrixSoAParentsMovementCarriesThem) {
+TEST_F(Model, UseTheWorldMatrixSoAParentsMovementCarriesThem) {
     model->Init();
     engine.rootEntity->transformation->Translate(glm::vec3(0.0f, 100.0f, 0.0f));
     ExpectBox(model->worldBoxes[1], {-1, 99, -1}, {2, 2, 2});
 }
 
-TEST_F(WorldBoxes, ASkyBoxMarksEveryMeshOfTheSharedResource) {
+TEST_F(Model, ASkyBoxMarksEveryMeshOfTheSharedResource) {
     auto* sky = new Engine::Model(&resource, true, false);
     engine.rootEntity->CreateChild()->AddComponent(sky);
     sky->Init();
@@ -121,7 +121,7 @@ TEST_F(WorldBoxes, ASkyBoxMarksEveryMeshOfTheSharedResource) {
         EXPECT_EQ(mesh->renderType, Engine::kRenderSkybox);
 }
 
-TEST_F(WorldBoxes, AResourceThatCastsNoShadowRegistersNoDepthDraws) {
+TEST_F(Model, AResourceThatCastsNoShadowRegistersNoDepthDraws) {
     resource.castsShadows = false;
     model->Init();
     EXPECT_EQ(engine.renderPass->operations.size(), 2u);

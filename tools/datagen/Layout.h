@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/EngineConstants.h"
-#include "game/GameRules.h"
+#include "game/GameFiles.h"
 
 #include <string>
 
@@ -38,33 +38,33 @@ constexpr const char* kStoneTexture = Engine::Files::kStoneLayer;
 constexpr const char* kWaterHeights = Engine::Water::kHeightMap;
 constexpr const char* kWaterNormals = Engine::Water::kNormalMap;
 constexpr const char* kWaterDudv = Engine::Water::kDudvMap;
-constexpr const char* kObjectMap = Engine::Files::kObjectMap;
-constexpr const char* kIntroScreen = Game::PlayerRules::kIntroScreen;
-constexpr const char* kWinScreen = Game::PlayerRules::kWinScreen;
-constexpr const char* kLostScreen = Game::PlayerRules::kLostScreen;
+constexpr const char* kObjectMap = Game::Files::kObjectMap;
+constexpr const char* kIntroScreen = Game::Files::kIntroScreen;
+constexpr const char* kWinScreen = Game::Files::kWinScreen;
+constexpr const char* kLostScreen = Game::Files::kLostScreen;
 // Models, each with its .mtl and textures in the same folder.
-constexpr const char* kPalmModel = Engine::Files::kPalmModel;
-constexpr const char* kSecondPalmModel = Engine::Files::kSecondPalmModel;
-constexpr const char* kHelicopterBodyModel = Engine::Files::kHelicopterBodyModel;
-constexpr const char* kMainRotorModel = Engine::Files::kMainRotorModel;
-constexpr const char* kTailRotorModel = Engine::Files::kTailRotorModel;
-constexpr const char* kArrowModel = Engine::Files::kArrowModel;
-constexpr const char* kRockModel = Engine::Files::kRockModel;
-constexpr const char* kWoodModel = Engine::Files::kWoodModel;
-constexpr const char* kSkyboxModel = Engine::Files::kSkyboxModel;
+constexpr const char* kPalmModel = Game::Files::kPalmModel;
+constexpr const char* kSecondPalmModel = Game::Files::kSecondPalmModel;
+constexpr const char* kHelicopterBodyModel = Game::Files::kHelicopterBodyModel;
+constexpr const char* kMainRotorModel = Game::Files::kMainRotorModel;
+constexpr const char* kTailRotorModel = Game::Files::kTailRotorModel;
+constexpr const char* kArrowModel = Game::Files::kArrowModel;
+constexpr const char* kRockModel = Game::Files::kRockModel;
+constexpr const char* kWoodModel = Game::Files::kWoodModel;
+constexpr const char* kSkyboxModel = Game::Files::kSkyboxModel;
 // Sound effects.
-constexpr const char* kRotorSound = Engine::Sounds::kRotor;         // a seamless loop
-constexpr const char* kWavesSound = Engine::Sounds::kWaves;         // a seamless loop
-inline constexpr const auto& kSandSteps = Engine::Sounds::kSandSteps;
-inline constexpr const auto& kGrassSteps = Engine::Sounds::kGrassSteps;
-inline constexpr const auto& kStoneSteps = Engine::Sounds::kStoneSteps;
-constexpr const char* kSplashSound = Engine::Sounds::kSplash;
-constexpr const char* kLogTakenSound = Engine::Sounds::kLogTaken;
-constexpr const char* kLogDroppedSound = Engine::Sounds::kLogDropped;
-constexpr const char* kLogDeliveredSound = Engine::Sounds::kLogDelivered;
-constexpr const char* kAlarmSound = Engine::Sounds::kAlarm;
-constexpr const char* kWinSound = Engine::Sounds::kWin;
-constexpr const char* kLostSound = Engine::Sounds::kLost;
+constexpr const char* kRotorSound = Game::Sounds::kRotor;         // a seamless loop
+constexpr const char* kWavesSound = Game::Sounds::kWaves;         // a seamless loop
+inline constexpr const auto& kSandSteps = Game::Sounds::kSandSteps;
+inline constexpr const auto& kGrassSteps = Game::Sounds::kGrassSteps;
+inline constexpr const auto& kStoneSteps = Game::Sounds::kStoneSteps;
+constexpr const char* kSplashSound = Game::Sounds::kSplash;
+constexpr const char* kLogTakenSound = Game::Sounds::kLogTaken;
+constexpr const char* kLogDroppedSound = Game::Sounds::kLogDropped;
+constexpr const char* kLogDeliveredSound = Game::Sounds::kLogDelivered;
+constexpr const char* kAlarmSound = Game::Sounds::kAlarm;
+constexpr const char* kWinSound = Game::Sounds::kWin;
+constexpr const char* kLostSound = Game::Sounds::kLost;
 
 // The painted texture the game caches beside a height map (the island's and the sea's) on its
 // first run. It is never checked against the height map again, so a generator that rewrites a

@@ -6,6 +6,7 @@
 
 #include "Image.h"
 #include "Layout.h"
+#include "game/GameRules.h"
 #include "game/HudLayout.h"
 
 #include <SDL.h>
@@ -240,6 +241,7 @@ void LogIcon(Image& image, int left, int top, int length, int thickness) {
 
 Image HudLogs(Writer& w, int delivered) {
     using namespace Game::HudLayout;
+    using Game::PlayerRules::kLogsToWin;
     Image image(kLogsWidth, kLogsHeight, 4);
     HudPanel(image);
     LogIcon(image, 12, 14, 44, 20);
@@ -301,7 +303,7 @@ bool WriteHud(const std::string& out) {
         return false;
     }
     bool ok = SaveImage(Paused(writer), out + "/" + kPausedScreen) != WriteResult::Failed;
-    for (int delivered = 0; delivered <= kLogsToWin; ++delivered) {
+    for (int delivered = 0; delivered <= Game::PlayerRules::kLogsToWin; ++delivered) {
         const std::string file = std::string(kLogsPrefix) + std::to_string(delivered) + kLogsSuffix;
         ok = SaveImage(HudLogs(writer, delivered), out + "/" + file) != WriteResult::Failed && ok;
     }

@@ -2,7 +2,7 @@
 // give the same bytes, and a rerun respects the game's terrain cache.
 #include "GeneratedData.h"
 #include "engine/EngineConstants.h"
-#include "game/GameRules.h"
+#include "game/GameFiles.h"
 #include "game/HudLayout.h"
 
 #include <gtest/gtest.h>
@@ -28,38 +28,38 @@ const char* const kGameFiles[] = {
     Engine::Water::kHeightMap,
     Engine::Water::kNormalMap,
     Engine::Water::kDudvMap,
-    Engine::Files::kObjectMap,
-    Game::PlayerRules::kIntroScreen,
-    Game::PlayerRules::kWinScreen,
-    Game::PlayerRules::kLostScreen,
+    Game::Files::kObjectMap,
+    Game::Files::kIntroScreen,
+    Game::Files::kWinScreen,
+    Game::Files::kLostScreen,
     Game::HudLayout::kPausedScreen,
     Game::HudLayout::kBloodFrame,
     Game::HudLayout::kBloodFill,
     Game::HudLayout::kBloodMark,
-    Engine::Files::kPalmModel,
-    Engine::Files::kSecondPalmModel,
-    Engine::Files::kHelicopterBodyModel,
-    Engine::Files::kMainRotorModel,
-    Engine::Files::kTailRotorModel,
-    Engine::Files::kArrowModel,
-    Engine::Files::kRockModel,
-    Engine::Files::kWoodModel,
-    Engine::Files::kSkyboxModel,
-    Engine::Sounds::kRotor,
-    Engine::Sounds::kWaves,
-    Engine::Sounds::kSandSteps[0],
-    Engine::Sounds::kSandSteps[1],
-    Engine::Sounds::kGrassSteps[0],
-    Engine::Sounds::kGrassSteps[1],
-    Engine::Sounds::kStoneSteps[0],
-    Engine::Sounds::kStoneSteps[1],
-    Engine::Sounds::kSplash,
-    Engine::Sounds::kLogTaken,
-    Engine::Sounds::kLogDropped,
-    Engine::Sounds::kLogDelivered,
-    Engine::Sounds::kAlarm,
-    Engine::Sounds::kWin,
-    Engine::Sounds::kLost,
+    Game::Files::kPalmModel,
+    Game::Files::kSecondPalmModel,
+    Game::Files::kHelicopterBodyModel,
+    Game::Files::kMainRotorModel,
+    Game::Files::kTailRotorModel,
+    Game::Files::kArrowModel,
+    Game::Files::kRockModel,
+    Game::Files::kWoodModel,
+    Game::Files::kSkyboxModel,
+    Game::Sounds::kRotor,
+    Game::Sounds::kWaves,
+    Game::Sounds::kSandSteps[0],
+    Game::Sounds::kSandSteps[1],
+    Game::Sounds::kGrassSteps[0],
+    Game::Sounds::kGrassSteps[1],
+    Game::Sounds::kStoneSteps[0],
+    Game::Sounds::kStoneSteps[1],
+    Game::Sounds::kSplash,
+    Game::Sounds::kLogTaken,
+    Game::Sounds::kLogDropped,
+    Game::Sounds::kLogDelivered,
+    Game::Sounds::kAlarm,
+    Game::Sounds::kWin,
+    Game::Sounds::kLost,
 };
 
 // The painted texture the game writes beside its height map on its first run.
@@ -109,11 +109,11 @@ TEST(GeneratorRuns, ARerunLeavesUnchangedFilesAndTheTerrainCacheAlone) {
     const std::string cache = out + "/" + kHeightMapCache;
     WriteFile(cache, "painted by the game");
     ino_t heightMap = Inode(out + "/" + Engine::Files::kHeightMap),
-          palm = Inode(out + "/" + Engine::Files::kPalmModel);
+          palm = Inode(out + "/" + Game::Files::kPalmModel);
 
     ASSERT_EQ(RunGenerator(out), 0);
     EXPECT_EQ(Inode(out + "/" + Engine::Files::kHeightMap), heightMap);
-    EXPECT_EQ(Inode(out + "/" + Engine::Files::kPalmModel), palm);
+    EXPECT_EQ(Inode(out + "/" + Game::Files::kPalmModel), palm);
     std::vector<uint8_t> kept = ReadBytes(cache);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "painted by the game");
     for (const std::string& file : ListFiles(out))

@@ -2,7 +2,7 @@
 // seamless tiles where the game repeats them, and screens that can be read.
 #include "GeneratedData.h"
 #include "engine/EngineConstants.h"
-#include "game/GameRules.h"
+#include "game/GameFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -174,9 +174,9 @@ TEST_P(ScreenImage, FitsTheWindowAndCarriesReadableText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenImage,
-                         ::testing::Values(ScreenCase{Game::PlayerRules::kIntroScreen, 1200, 380, false},
-                                           ScreenCase{Game::PlayerRules::kWinScreen, 1200, 680, false},
-                                           ScreenCase{Game::PlayerRules::kLostScreen, 1200, 680, true}));
+                         ::testing::Values(ScreenCase{Game::Files::kIntroScreen, 1200, 380, false},
+                                           ScreenCase{Game::Files::kWinScreen, 1200, 680, false},
+                                           ScreenCase{Game::Files::kLostScreen, 1200, 680, true}));
 
 } // namespace
 } // namespace DatagenTest

@@ -3,6 +3,7 @@
 // z = i / H × 2048; a height byte of 255 is 128 units, the sea lies at 20 (byte ≈ 40).
 #include "GeneratedData.h"
 #include "engine/EngineConstants.h"
+#include "game/GameFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ class Level : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         heights = new Picture(LoadPicture(FirstRun() + "/" + Engine::Files::kHeightMap));
-        objects = new Picture(LoadPicture(FirstRun() + "/" + Engine::Files::kObjectMap));
+        objects = new Picture(LoadPicture(FirstRun() + "/" + Game::Files::kObjectMap));
     }
     static void TearDownTestSuite() {
         delete heights;

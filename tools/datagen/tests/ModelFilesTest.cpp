@@ -2,7 +2,7 @@
 // that exists beside the model, normals and texture coordinates, and the sizes the
 // level loader's placements assume.
 #include "GeneratedData.h"
-#include "engine/EngineConstants.h"
+#include "game/GameFiles.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -122,20 +122,20 @@ INSTANTIATE_TEST_SUITE_P(
     Objects, ModelFile,
     ::testing::Values(
         // Palms: sunk 4 into the ground, trunk to about 60, crown about 50 across.
-        ModelCase{Engine::Files::kPalmModel, {35, 70}, {56, 68}, {35, 70}, {-6, 0}, 2000},
-        ModelCase{Engine::Files::kSecondPalmModel, {35, 70}, {56, 68}, {35, 70}, {-6, 0}, 2000},
+        ModelCase{Game::Files::kPalmModel, {35, 70}, {56, 68}, {35, 70}, {-6, 0}, 2000},
+        ModelCase{Game::Files::kSecondPalmModel, {35, 70}, {56, 68}, {35, 70}, {-6, 0}, 2000},
         // Helicopter: 45–50 long from the nose (+z) to the tail (z ≈ −35).
-        ModelCase{Engine::Files::kHelicopterBodyModel, {6, 14}, {8, 16}, {45, 52}, {-3, 0}, 4000},
-        ModelCase{Engine::Files::kMainRotorModel, {30, 48}, {0.2f, 3}, {30, 48}, {-1.5f, 0}, 600},
-        ModelCase{Engine::Files::kTailRotorModel, {0.2f, 2}, {1, 12}, {1, 12}, {-6, -0.5f}, 400},
+        ModelCase{Game::Files::kHelicopterBodyModel, {6, 14}, {8, 16}, {45, 52}, {-3, 0}, 4000},
+        ModelCase{Game::Files::kMainRotorModel, {30, 48}, {0.2f, 3}, {30, 48}, {-1.5f, 0}, 600},
+        ModelCase{Game::Files::kTailRotorModel, {0.2f, 2}, {1, 12}, {1, 12}, {-6, -0.5f}, 400},
         // The arrow is scaled by 10: 8–12 tall here is 80–120 in the world.
-        ModelCase{Engine::Files::kArrowModel, {4, 10}, {8, 12}, {4, 10}, {-1, 1}, 400},
+        ModelCase{Game::Files::kArrowModel, {4, 10}, {8, 12}, {4, 10}, {-1, 1}, 400},
         // The rock is scaled by 6–25 and gets a box 3 × its scale across.
-        ModelCase{Engine::Files::kRockModel, {2.4f, 3.6f}, {1.5f, 3.6f}, {2.4f, 3.6f}, {-1.2f, 0}, 1000},
+        ModelCase{Game::Files::kRockModel, {2.4f, 3.6f}, {1.5f, 3.6f}, {2.4f, 3.6f}, {-1.2f, 0}, 1000},
         // The log bundle matches its 90 × 4 × 20 box.
-        ModelCase{Engine::Files::kWoodModel, {85, 92}, {4, 6}, {18, 22}, {-3, -2}, 2000},
+        ModelCase{Game::Files::kWoodModel, {85, 92}, {4, 6}, {18, 22}, {-3, -2}, 2000},
         // The sky box is scaled by 280 around the player.
-        ModelCase{Engine::Files::kSkyboxModel, {2, 2}, {2, 2}, {2, 2}, {-1, -1}, 12}));
+        ModelCase{Game::Files::kSkyboxModel, {2, 2}, {2, 2}, {2, 2}, {-1, -1}, 12}));
 
 float NearestVertex(const aiScene* scene, const aiVector3D& point) {
     float best = FLT_MAX;
@@ -146,8 +146,8 @@ float NearestVertex(const aiScene* scene, const aiVector3D& point) {
 }
 
 TEST(HelicopterModel, BodyReachesBothRotorHubsAndRotorsAreCentred) {
-    Import body(Engine::Files::kHelicopterBodyModel), main(Engine::Files::kMainRotorModel),
-        side(Engine::Files::kTailRotorModel);
+    Import body(Game::Files::kHelicopterBodyModel), main(Game::Files::kMainRotorModel),
+        side(Game::Files::kTailRotorModel);
     ASSERT_TRUE(body.scene && main.scene && side.scene);
     // Where the level loader hangs the rotors: the mast and the tail must be right there.
     EXPECT_LT(NearestVertex(body.scene, aiVector3D(-2.5f, 9.676f, 9.347f)), 1.5f);
@@ -178,7 +178,7 @@ TEST(HelicopterModel, BodyReachesBothRotorHubsAndRotorsAreCentred) {
 }
 
 TEST(ArrowModel, PointsDownWithItsTipUnderTheShaft) {
-    Import arrow(Engine::Files::kArrowModel);
+    Import arrow(Game::Files::kArrowModel);
     ASSERT_NE(arrow.scene, nullptr) << arrow.Error();
     Bounds b = BoundsOf(arrow.scene);
     float widestY = 0.0f, widest = 0.0f;
@@ -200,7 +200,7 @@ TEST(ArrowModel, PointsDownWithItsTipUnderTheShaft) {
 }
 
 TEST(WoodModel, IsCentredOnItsCollisionBox) {
-    Import wood(Engine::Files::kWoodModel);
+    Import wood(Game::Files::kWoodModel);
     ASSERT_NE(wood.scene, nullptr) << wood.Error();
     aiVector3D centre = BoundsOf(wood.scene).Centre();
     EXPECT_LT(std::fabs(centre.x), 1.5f);
@@ -210,7 +210,7 @@ TEST(WoodModel, IsCentredOnItsCollisionBox) {
 }
 
 TEST(SkyboxModel, FacesInwardWithADuskOnEverySide) {
-    Import sky(Engine::Files::kSkyboxModel);
+    Import sky(Game::Files::kSkyboxModel);
     ASSERT_NE(sky.scene, nullptr) << sky.Error();
     ASSERT_EQ(sky.scene->mNumMeshes, 6u);
     int sides = 0;

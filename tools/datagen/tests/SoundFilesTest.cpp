@@ -2,7 +2,7 @@
 // loads, lengths that keep the files small, audible but unclipped levels, loops that run on
 // into themselves without a click, and one-shots that start and end at silence.
 #include "GeneratedData.h"
-#include "engine/EngineConstants.h"
+#include "game/GameFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -84,21 +84,21 @@ struct SoundCase {
 };
 
 const SoundCase kSounds[] = {
-    {Engine::Sounds::kRotor, true, 0.5, 1.5},
-    {Engine::Sounds::kWaves, true, 1.0, 4.0},
-    {Engine::Sounds::kSandSteps[0], false, 0.1, 0.4},
-    {Engine::Sounds::kSandSteps[1], false, 0.1, 0.4},
-    {Engine::Sounds::kGrassSteps[0], false, 0.1, 0.4},
-    {Engine::Sounds::kGrassSteps[1], false, 0.1, 0.4},
-    {Engine::Sounds::kStoneSteps[0], false, 0.1, 0.4},
-    {Engine::Sounds::kStoneSteps[1], false, 0.1, 0.4},
-    {Engine::Sounds::kSplash, false, 0.3, 1.2},
-    {Engine::Sounds::kLogTaken, false, 0.15, 0.6},
-    {Engine::Sounds::kLogDropped, false, 0.2, 0.8},
-    {Engine::Sounds::kLogDelivered, false, 0.3, 1.2},
-    {Engine::Sounds::kAlarm, false, 0.05, 0.3},
-    {Engine::Sounds::kWin, false, 0.8, 2.5},
-    {Engine::Sounds::kLost, false, 0.8, 2.5},
+    {Game::Sounds::kRotor, true, 0.5, 1.5},
+    {Game::Sounds::kWaves, true, 1.0, 4.0},
+    {Game::Sounds::kSandSteps[0], false, 0.1, 0.4},
+    {Game::Sounds::kSandSteps[1], false, 0.1, 0.4},
+    {Game::Sounds::kGrassSteps[0], false, 0.1, 0.4},
+    {Game::Sounds::kGrassSteps[1], false, 0.1, 0.4},
+    {Game::Sounds::kStoneSteps[0], false, 0.1, 0.4},
+    {Game::Sounds::kStoneSteps[1], false, 0.1, 0.4},
+    {Game::Sounds::kSplash, false, 0.3, 1.2},
+    {Game::Sounds::kLogTaken, false, 0.15, 0.6},
+    {Game::Sounds::kLogDropped, false, 0.2, 0.8},
+    {Game::Sounds::kLogDelivered, false, 0.3, 1.2},
+    {Game::Sounds::kAlarm, false, 0.05, 0.3},
+    {Game::Sounds::kWin, false, 0.8, 2.5},
+    {Game::Sounds::kLost, false, 0.8, 2.5},
 };
 
 TEST(SoundFiles, AreShortAudibleUnclippedMonoPcmWithoutClicks) {
@@ -133,7 +133,7 @@ TEST(SoundFiles, AreShortAudibleUnclippedMonoPcmWithoutClicks) {
 // The rotor loop pulses at its blade rate: its loudness envelope repeats every blade period
 // (1/15 s) across the seam as well, so the loop boundary does not break the rhythm.
 TEST(SoundFiles, TheRotorPulsesEvenlyAcrossTheLoopSeam) {
-    const Wav wav = ReadWav(FirstRun() + "/" + Engine::Sounds::kRotor);
+    const Wav wav = ReadWav(FirstRun() + "/" + Game::Sounds::kRotor);
     ASSERT_EQ(wav.error, "");
     const size_t period = static_cast<size_t>(wav.rate / 15);
     ASSERT_EQ(wav.samples.size() % period, 0u) << "a whole number of blade periods";

@@ -98,7 +98,7 @@ Engine::Camera* AddMainCamera(Engine::GameEngine* engine, const glm::vec3& eye, 
                                        0.0f, -1.0f, 1.0f);
     entity->AddComponent(camera);
     camera->LookAt(target);
-    engine->activeCamera = camera;
+    engine->playerCamera = camera;
     return camera;
 }
 

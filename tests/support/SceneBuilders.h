@@ -43,7 +43,7 @@ Engine::Mesh* Box(const glm::vec3& centre, const glm::vec3& size, TextureRendera
 Engine::Model* AddModel(Engine::GameEngine* engine, Engine::RenderableResource* resource,
                         const glm::vec3& position = glm::vec3(0.0f), bool cullable = true);
 
-// The window camera at `eye` looking at `target`, made the engine's active camera, with the
+// The window camera at `eye` looking at `target`, made the engine's player camera, with the
 // pixel projection of the HUD.
 Engine::Camera* AddMainCamera(Engine::GameEngine* engine, const glm::vec3& eye, const glm::vec3& target, float fov = 60.0f,
                               float nearPlane = 0.5f, float farPlane = 800.0f);

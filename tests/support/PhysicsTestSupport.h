@@ -13,7 +13,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "../FatalErrorCatcher.h"
+#include "FatalErrorCatcher.h"
 #include "engine/Entity.h"
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"

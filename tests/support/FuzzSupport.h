@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstdint>
 
-#include "../FatalErrorCatcher.h"
+#include "FatalErrorCatcher.h"
 
 namespace Fuzz {
 
