@@ -27,12 +27,8 @@ cmake --build "$build" -j2 --target kestrova game_data materials kestrova_decode
   kestrova_first_frame_probe kestrova_bench >/dev/null
 
 work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/scripts/lib/cleanup.sh"
+clean_up_on_exit "$work"
 source "$root/scripts/lib/private-display.sh"
 start_private_display "$work" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 

@@ -39,14 +39,10 @@ done
 [ -f "$rundir/config/vars.txt" ] || { echo "soak: $rundir is not a ready working directory" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrova-soak-XXXXXX")
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-  [ -z "${KESTROVA_KEEP_SOAK_DIR:-}" ] && rm -rf "$work" || echo "soak: kept $work"
-}
-trap cleanup EXIT
+[ -n "${KESTROVA_KEEP_SOAK_DIR:-}" ] && KEEP_FOLDER_NOTE="soak: kept"
+source "$root/scripts/lib/cleanup.sh"
+# A game that stopped answering must not outlive the soak: it is killed outright.
+clean_up_on_exit "$work" KILL
 
 fail() {
   echo "soak: FAILED: $*" >&2
