@@ -44,7 +44,7 @@ start_private_display "$work" || { echo "Xvfb did not start:" >&2; cat "$work/xv
 # the build; the window size comes from its config/vars.txt (1280 × 720 by default).
 cp -r "$build/run" "$work/run"
 # MATERIALS_DIR: shader sources to try instead of the build's (a before/after of a shader change).
-if [ -n "${MATERIALS_DIR:-}" ]; then cp "$MATERIALS_DIR"/*.vert "$MATERIALS_DIR"/*.frag "$work/run/materials/"; fi
+if [ -n "${MATERIALS_DIR:-}" ]; then cp "$MATERIALS_DIR"/*.vert "$MATERIALS_DIR"/*.frag "$MATERIALS_DIR"/*.glsl "$work/run/materials/"; fi
 # Every console line gets the time it arrived: the FPS line opens each frame, so the gaps
 # between those lines are the frame times (the game's own print is whole frames per second,
 # too coarse below 10 fps).

@@ -1,21 +1,11 @@
 #version 330 core
 // Scene material, vertex stage. Every mesh of the game comes through here: lit models and
-// terrain (renderType 0), screen sprites in pixel space (1), the sea (2) and the sky box (3).
+// terrain (RENDER_LIT), screen sprites in pixel space (RENDER_SPRITE), the sea (RENDER_WATER)
+// and the sky box (RENDER_SKYBOX); the engine defines these in front of the file.
 //
 // The render types pick their inputs with selects and share one transformation.
 
-// The scene pass builds this material once per render type and clipping state, defining
-// SCENE_RENDER_TYPE and SCENE_CLIPPING: the compiler then keeps only that draw's path. Mesa's
-// software renderer runs both sides of a branch on a uniform (under a mask, not as a jump),
-// so one program for every render type would make each pixel pay for all of them. Without
-// the definitions the material still serves every render type from its uniforms.
-#ifdef SCENE_RENDER_TYPE
-#define RENDER_TYPE SCENE_RENDER_TYPE
-#define CLIPPING SCENE_CLIPPING
-#else
-#define RENDER_TYPE renderType
-#define CLIPPING enableClipping
-#endif
+#include "scene_build.glsl"
 
 layout (location = 0) in vec3 aPos;
 layout (location = 1) in vec3 aNormal;
@@ -34,9 +24,6 @@ out vec3 FragPos;    // world space
 out vec3 Normal;     // world space, not normalised
 out vec2 TexCoords;
 out vec4 ClipSpace;  // the camera's clip position, for the water's projective lookups
-
-const int RENDER_SPRITE = 1;
-const int RENDER_SKYBOX = 3;
 
 void main() {
     bool sprite = RENDER_TYPE == RENDER_SPRITE;

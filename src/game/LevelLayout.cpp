@@ -23,6 +23,7 @@
 #include "platform/FatalError.h"
 #include "render/Camera.h"
 #include "render/Model.h"
+#include "render/ShaderTable.h"
 #include "render/SpotLight.h"
 #include "resources/HeightMapResource.h"
 #include "resources/ModelResource.h"
@@ -218,7 +219,7 @@ void CreateHelicopter(Entity* root, Engine::ModelResource* bodyModel, Engine::Mo
     h->AddComponent(new HelicopterBehaviour(landed, mainRotor->transformation, tailRotor->transformation, terrain,
                                             player, searchCamera, index));
 
-    auto* light = new Engine::SpotLight(19.0f, 20.0f, 1024, 80.0f, 1.0f, 1000.0f);
+    auto* light = new Engine::SpotLight(19.0f, 20.0f, Engine::ShaderLimit::kShadowMapSize, 80.0f, 1.0f, 1000.0f);
     light->constant = 1.0f;
     light->linear = 0.0014f;
     light->quadratic = 0.00007f;

@@ -1,7 +1,9 @@
 #pragma once
 // Camera: renders one view of the scene into its target (the window, a colour texture or a
-// shadow map) by running its pass as the engine's rendering camera. Keeps its frustum planes for
-// culling. Owned by its entity; its CameraRenderOperation is owned by the camera pass.
+// shadow map) by running its pass as the engine's rendering camera. Keeps its view and aim, and
+// its frustum planes for culling; the target's GL objects come from RenderTarget, the plane
+// and box maths from Frustum. Owned by its entity; its CameraRenderOperation is owned by the
+// camera pass.
 
 #include <GL/glew.h>
 #include <glm/glm.hpp>
@@ -9,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/Operation.h"
 #include "render/BoundingBox.h"
+#include "render/Frustum.h"
 #include "render/SpotCone.h"
 #include "render/TextureRenderable.h"
 
@@ -26,9 +29,9 @@ public:
         kWindow = 4,                 // the default framebuffer
     };
 
-    enum FrustumSide { kTop, kBottom, kLeft, kRight, kNear, kFar };
     // BoxInFrustum results.
-    static constexpr int kOutside = 0, kIntersecting = 1, kInside = 2;
+    static constexpr int kOutside = Frustum::kOutside, kIntersecting = Frustum::kIntersecting,
+                         kInside = Frustum::kInside;
 
     int width;                 // target size, pixels; also the viewport
     int height;
@@ -38,7 +41,8 @@ public:
     glm::mat4 hudProjection{1.0f}; // projection of screen sprites (pixel units for the main camera)
     glm::vec3 target{0.0f};        // world point looked at
     glm::vec3 up{0.0f, 1.0f, 0.0f};
-    // The target's GL objects; 0 is none (glGen* never returns it, glDelete* ignores it).
+    // The target's GL objects (RenderTarget); 0 is none (glGen* never returns it, glDelete*
+    // ignores it).
     GLuint framebuffer = 0;        // 0: the window
     GLuint texture = 0;            // colour texture (modes 1, 2) or depth texture (mode 3)
     GLuint depthTexture = 0;       // mode 2
@@ -50,12 +54,12 @@ public:
     float nearPlane;
     float farPlane;
     float aspect;
-    FrustumPlane frustumPlanes[6]; // top, bottom, left, right, near, far
+    FrustumPlane frustumPlanes[6]; // by Frustum::Side: top, bottom, left, right, near, far
     float nearHalfHeight, nearHalfWidth, farHalfHeight, farHalfWidth;
     glm::vec4 clippingPlane{0.0f}; // world plane; a·x + b·y + c·z + d < 0 is cut away
     bool enableClipping = false;
-    bool providesReflection = false;
-    bool providesRefraction = false;
+    bool providesReflection = false; // the scene pass samples its texture as the sea's mirror image
+    bool providesRefraction = false; // … and as what lies under the surface
     bool viewDirty = false;
     glm::mat4 view{1.0f};
     // A search light's shadow camera: its light's outer half-angle, degrees (0: none). Only
@@ -95,12 +99,9 @@ public:
     // map's centre to its edge: a little over the cone's radius, or half the map without a cone.
     int LightConeHalfSize() const;
 
-    // Deletes the render target's GL objects (needs the context); the scene pass forgets the
-    // texture if it was the water's. The camera pass's Release() calls it at shutdown.
+    // Deletes the render target's GL objects (needs the context). The camera pass's Release()
+    // calls it at shutdown.
     void ReleaseTarget();
-
-private:
-    void CreateTarget();
 };
 
 class CameraRenderOperation : public Operation {

@@ -35,7 +35,7 @@ void TransformMeshBoxes(const Mesh& mesh, const glm::mat4& world, BoundingBox& m
 }
 
 bool CanSkipBox(const BoundingBox& box, const Camera& camera, const RenderPass* scene) {
-    return camera.CanSkip(box) || (scene && scene->HiddenUnderSea(box));
+    return camera.CanSkip(box) || (scene && scene->sea.HiddenUnderSea(box, camera));
 }
 
 void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vector<BoundingBox>& blockBoxes,

@@ -8,6 +8,7 @@
 #include "engine/Transformation.h"
 #include "render/Camera.h"
 #include "render/DepthPass.h"
+#include "render/DrawInputs.h"
 #include "render/MaterialBinding.h"
 #include "render/MeshDrawing.h"
 #include "render/RenderPass.h"
@@ -102,7 +103,7 @@ void MeshRenderOperation::Execute() {
         return;
 
     scene->UseProgramFor(mesh->renderType, !mesh->specularTexture.empty());
-    RenderPass::DrawInputs inputs;
+    DrawInputs inputs;
     inputs.model = model->entity->transformation->worldMatrix;
     inputs.renderType = mesh->renderType;
 

@@ -1,23 +1,39 @@
 #pragma once
-// The scene's texture units and shader files in one table. The GLSL sources name the same
-// units in their comments (materials/default_material.frag): a change here goes there too.
+// The facts the engine and its GLSL sources share, each stated once, here: the scene
+// material's limits and texture units, the render types (resources/Mesh.h), and the shader
+// files. The GLSL does not write these numbers itself: ShaderProgram puts Preamble() in front
+// of every source it compiles, as #define lines under the names given below. (The shadow map
+// samplers are declared one by one under their own names; the material stops compiling if
+// MAX_SHADOW_MAPS no longer matches them.)
 //
-// The scene material's units during one run of the scene pass:
-//   0 … 6    the shadow maps, one per shadow-casting spot light, in registration order;
-//   next 2   the drawn mesh's diffuse and specular maps, right after the shadow maps bound
-//            this run (RenderPass::firstFreeUnit): 0 and 1 without shadows, at most 7 and 8;
-//   10, 11   the sea's normal and du/dv maps;
-//   12, 13   the water cameras' reflection and refraction.
+// The scene material's texture units during one run of the scene pass:
+//   from kFirstShadowMap   the shadow maps, one per shadow-casting spot light, in registration
+//                          order, at most kShadowMaps;
+//   the next kMaterialMaps the drawn mesh's diffuse and specular maps, right after the shadow
+//                          maps bound this run (RenderPass::firstFreeUnit);
+//   kWaterNormalMap, kWaterDudvMap  the sea's normal and du/dv maps;
+//   kReflection, kRefraction        the water cameras' reflection and refraction.
 // The depth material samples nothing.
 
+#include <string>
+
+namespace Engine::ShaderLimit {
+// MAX_SPOT_LIGHTS: the spot lights the scene material has uniforms for; later ones never light.
+inline constexpr int kMaxSpotLights = 16;
+// MAX_SHADOW_MAPS: one sampler per shadow-casting spot light, "shadowMap0" … "shadowMap6".
+inline constexpr int kShadowMaps = 7;
+// SHADOW_MAP_SIZE: texels on a side of every search light's square shadow map.
+inline constexpr int kShadowMapSize = 1024;
+} // namespace Engine::ShaderLimit
+
 namespace Engine::TextureUnit {
-inline constexpr int kFirstShadowMap = 0;
-inline constexpr int kShadowMaps = 7;   // "shadowMap0" … "shadowMap6"
-inline constexpr int kMaterialMaps = 2; // diffuse, specular
-inline constexpr int kWaterNormalMap = 10;
-inline constexpr int kWaterDudvMap = 11;
-inline constexpr int kReflection = 12;
-inline constexpr int kRefraction = 13;
+inline constexpr int kFirstShadowMap = 0; // UNIT_FIRST_SHADOW_MAP
+inline constexpr int kShadowMaps = ShaderLimit::kShadowMaps;
+inline constexpr int kMaterialMaps = 2;    // diffuse, specular
+inline constexpr int kWaterNormalMap = 10; // UNIT_WATER_NORMAL_MAP
+inline constexpr int kWaterDudvMap = 11;   // UNIT_WATER_DUDV_MAP
+inline constexpr int kReflection = 12;     // UNIT_REFLECTION
+inline constexpr int kRefraction = 13;     // UNIT_REFRACTION
 
 // The material's maps move up with every shadow map: with all of them they still must not
 // reach the sea's units.
@@ -26,9 +42,17 @@ static_assert(kFirstShadowMap + kShadowMaps + kMaterialMaps <= kWaterNormalMap,
 } // namespace Engine::TextureUnit
 
 namespace Engine::ShaderFile {
-// Read at start-up from the working directory.
+// Read at start-up from the working directory. A line `#include "name"` in them reads the part
+// `name` from the same folder (ShaderProgram).
 inline constexpr const char* kSceneVertex = "materials/default_material.vert";
 inline constexpr const char* kSceneFragment = "materials/default_material.frag";
 inline constexpr const char* kDepthVertex = "materials/depth_material.vert";
 inline constexpr const char* kDepthFragment = "materials/depth_material.frag";
 } // namespace Engine::ShaderFile
+
+namespace Engine::ShaderTable {
+// The limits, texture units and render types above as GLSL #define lines, one a line, without
+// a newline after the last: MAX_SPOT_LIGHTS, MAX_SHADOW_MAPS, SHADOW_MAP_SIZE (a float),
+// RENDER_LIT, RENDER_SPRITE, RENDER_WATER, RENDER_SKYBOX and the UNIT_ names.
+std::string Preamble();
+} // namespace Engine::ShaderTable

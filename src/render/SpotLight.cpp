@@ -7,6 +7,7 @@
 #include "render/Camera.h"
 #include "render/DepthPass.h"
 #include "render/RenderPass.h"
+#include "render/ShaderTable.h"
 
 namespace Engine {
 
@@ -39,12 +40,12 @@ void SpotLight::Init() {
         int shadowCasters = 0;
         for (SpotLight* light : pass->spotLights)
             shadowCasters += light->shadowCasting ? 1 : 0;
-        // The scene material has seven shadow-map samplers: further lights still light the
-        // scene, but without a shadow (and their cameras need not render depth at all).
-        if (shadowCasters >= RenderPass::kShadowMapSamplers) {
+        // The scene material has kShadowMaps shadow-map samplers: further lights still light
+        // the scene, but without a shadow (and their cameras need not render depth at all).
+        if (shadowCasters >= ShaderLimit::kShadowMaps) {
             static bool reported = false;
             if (!reported) {
-                std::cout << "More than " << RenderPass::kShadowMapSamplers
+                std::cout << "More than " << ShaderLimit::kShadowMaps
                           << " shadow-casting spot lights: the others light the scene without shadows" << std::endl;
                 reported = true;
             }

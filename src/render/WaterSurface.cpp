@@ -5,6 +5,7 @@
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"
 #include "render/Camera.h"
+#include "render/DrawInputs.h"
 #include "render/MaterialBinding.h"
 #include "render/MeshDrawing.h"
 #include "render/RenderPass.h"
@@ -44,7 +45,7 @@ void WaterSurface::OnTransformationChanged() {
         return; // not loaded yet: Init() comes back here
     TransformMeshBoxes(*waterResource->meshes[0], entity->transformation->worldMatrix, meshBox, blockBoxes);
     // The mesh's origin lies on the sea's plane; the swell rises above it.
-    entity->engine->renderPass->SetSea(meshBox, entity->transformation->WorldPosition().y);
+    entity->engine->renderPass->sea.SetSea(meshBox, entity->transformation->WorldPosition().y);
 }
 
 WaterRenderOperation::WaterRenderOperation(WaterSurface* water, Mesh* mesh) : Operation(water), mesh(mesh) {}
@@ -60,7 +61,7 @@ void WaterRenderOperation::Execute() {
     RenderPass* scene = engine->renderPass;
 
     scene->UseProgramFor(kRenderWater);
-    RenderPass::DrawInputs inputs;
+    DrawInputs inputs;
     inputs.model = water->entity->transformation->worldMatrix;
     inputs.renderType = kRenderWater;
 

@@ -1,6 +1,6 @@
 // Cameras' render targets: what each mode attaches, that the framebuffers are complete, the
-// "Unknown mode" error, which only an active camera can raise, and that the engine's release
-// at shutdown deletes every target.
+// "Unknown mode" error, which only an active camera can raise, that the engine's release at
+// shutdown deletes every target, and that the scene pass samples the water cameras' targets.
 
 #include "FatalErrorCatcher.h"
 #include "GlTestSupport.h"
@@ -31,6 +31,12 @@ protected:
         GLint value = -1;
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, query, &value);
         return value;
+    }
+
+    // Runs the main camera's view alone; it renders first, so its operation is the first.
+    void RunMainView() {
+        ASSERT_EQ(engine->cameraPass->operations[0]->component, engine->playerCamera);
+        engine->cameraPass->operations[0]->Execute();
     }
 
     GLint TextureLevel(GLuint texture, GLenum query) {
@@ -134,22 +140,33 @@ TEST_F(CameraTarget, AnUnknownModeIsFatalOnlyForAnActiveCamera) {
     EXPECT_TRUE(engine->cameraPass->operations.empty());
 }
 
-TEST_F(CameraTarget, WaterCamerasHandTheirTexturesToTheScenePass) {
+// The scene pass takes the water's pictures from the cameras that provide them, at each run:
+// only from cameras that render, and never a texture that was released.
+TEST_F(CameraTarget, TheScenePassSamplesTheTexturesOfTheRenderingWaterCameras) {
+    AddMainCamera(engine, {0.0f, 50.0f, 100.0f}, {0.0f, 0.0f, 0.0f});
     Engine::Camera* reflection = AddCamera(Engine::Camera::Mode::kColourWithDepthBuffer);
     reflection->providesReflection = true;
     Engine::Camera* refraction = AddCamera(Engine::Camera::Mode::kColourWithDepthTexture);
     refraction->providesRefraction = true;
-    EXPECT_EQ(engine->renderPass->reflectionTexture, 0u);
+    Engine::Camera* inactive = AddCamera(Engine::Camera::Mode::kColourWithDepthBuffer, false);
+    inactive->providesReflection = true;
+    StartScene();
+    EXPECT_EQ(engine->renderPass->reflectionTexture, 0u) << "before the first run";
     EXPECT_EQ(engine->renderPass->refractionTexture, 0u);
-    reflection->Init();
-    refraction->Init();
+
+    RunMainView();
+    ASSERT_NE(reflection->texture, 0u);
     EXPECT_EQ(engine->renderPass->reflectionTexture, reflection->texture);
     EXPECT_EQ(engine->renderPass->refractionTexture, refraction->texture);
+
     reflection->ReleaseTarget();
+    RunMainView();
+    EXPECT_EQ(engine->renderPass->reflectionTexture, 0u);
+    EXPECT_EQ(engine->renderPass->refractionTexture, refraction->texture);
     refraction->ReleaseTarget();
 }
 
-TEST_F(CameraTarget, ReleasingTheCameraPassDeletesEveryTargetAndTheSceneForgetsTheWater) {
+TEST_F(CameraTarget, ReleasingTheCameraPassDeletesEveryTargetAndTheSceneStopsSamplingTheWater) {
     // The game's kinds of camera, started and drawn once: the window, a search light's shadow
     // map and the two water cameras.
     AddMainCamera(engine, {0.0f, 50.0f, 100.0f}, {0.0f, 0.0f, 0.0f});
@@ -192,6 +209,8 @@ TEST_F(CameraTarget, ReleasingTheCameraPassDeletesEveryTargetAndTheSceneForgetsT
         EXPECT_EQ(camera->depthTexture, 0u);
         EXPECT_EQ(camera->depthRenderbuffer, 0u);
     }
+    // A deleted name may be handed out again: the scene pass must not sample it as water.
+    RunMainView();
     EXPECT_EQ(engine->renderPass->reflectionTexture, 0u);
     EXPECT_EQ(engine->renderPass->refractionTexture, 0u);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

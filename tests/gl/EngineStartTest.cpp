@@ -25,7 +25,7 @@ TEST_F(GameEngine, InitCreatesACoreContextTheWorldAndLinksBothMaterials) {
         EXPECT_EQ(linked, GL_TRUE);
     }
     EXPECT_NE(engine->depthPass->mvpLocation, -1);
-    EXPECT_NE(engine->renderPass->modelLocation, -1);
+    EXPECT_NE(engine->renderPass->Uniforms().modelLocation, -1);
 
     ASSERT_NE(engine->physics.scene, nullptr);
     EXPECT_FLOAT_EQ(engine->physics.scene->getGravity().y(), -9.81f);

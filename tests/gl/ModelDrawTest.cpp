@@ -176,8 +176,8 @@ TEST_F(ModelDraw, MaterialTexturesFollowTheShadowMapsOfTheRun) {
     engine->cameraPass->operations[0]->Execute();
     // Three shadow maps take units 0 to 2.
     EXPECT_EQ(engine->renderPass->firstFreeUnit, 3);
-    EXPECT_EQ(UniformValue(engine->renderPass->materialDiffuseLocation), 3);
-    EXPECT_EQ(UniformValue(engine->renderPass->materialSpecularLocation), 4);
+    EXPECT_EQ(UniformValue(engine->renderPass->Uniforms().materialDiffuseLocation), 3);
+    EXPECT_EQ(UniformValue(engine->renderPass->Uniforms().materialSpecularLocation), 4);
     GLint bound = 0;
     glActiveTexture(GL_TEXTURE3);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -194,8 +194,8 @@ TEST_F(ModelDraw, WithoutASpecularTextureBothSamplersReadTheDiffuseOne) {
     StartScene();
     Frame();
     EXPECT_EQ(engine->renderPass->firstFreeUnit, 0);
-    EXPECT_EQ(UniformValue(engine->renderPass->materialDiffuseLocation), 0);
-    EXPECT_EQ(UniformValue(engine->renderPass->materialSpecularLocation), 0);
+    EXPECT_EQ(UniformValue(engine->renderPass->Uniforms().materialDiffuseLocation), 0);
+    EXPECT_EQ(UniformValue(engine->renderPass->Uniforms().materialSpecularLocation), 0);
 }
 
 TEST_F(ModelDraw, PrimitiveRestartSplitsAStripOnlyAroundItsOwnDraw) {

@@ -1,7 +1,7 @@
 // The scene pass as the scene material sees it: light constants uploaded only after a change,
 // shadow maps on the first units in spot-light order, the water textures on units 12 and 13,
-// and clip distance 0 only while a clipping camera renders. Values are read back from the
-// linked program.
+// clip distance 0 only while a clipping camera renders, the build each draw binds, and the
+// material's arrays sized by the engine's limits. Values are read back from the linked program.
 
 #include "GlTestSupport.h"
 #include "SceneBuilders.h"
@@ -18,7 +18,9 @@
 #include "render/Camera.h"
 #include "render/SceneDraw.h"
 #include "render/RenderPass.h"
+#include "render/SceneMaterial.h"
 #include "render/ShaderProgram.h"
+#include "render/ShaderTable.h"
 #include "render/SpotLight.h"
 #include "resources/Mesh.h"
 
@@ -193,18 +195,17 @@ TEST_F(ScenePass, WaterTexturesUseUnits12And13AndOnlyClippingCamerasClip) {
     MainViewOnly();
     // The sea's build of the material reads the water textures; the builds used by a view
     // without clipping have no clipping compiled in.
-    using Engine::RenderPass;
-    const GLuint water = engine->renderPass->builds[RenderPass::BuildIndex(Engine::kRenderWater, false)].program->programId;
+    const Engine::SceneMaterial& material = engine->renderPass->material;
+    const GLuint water = material.ProgramFor(Engine::kRenderWater, false)->programId;
     EXPECT_EQ(IntIn(water, "reflectSampler"), 12);
     EXPECT_EQ(IntIn(water, "refractSampler"), 13);
     EXPECT_EQ(BoundOn(12), reflection->texture);
     EXPECT_EQ(BoundOn(13), refraction->texture);
     for (bool clipping : {false, true}) {
-        const std::string source =
-            engine->renderPass->builds[RenderPass::BuildIndex(Engine::kRenderLit, clipping)].program->definitions;
+        const std::string source = material.ProgramFor(Engine::kRenderLit, clipping)->definitions;
         EXPECT_NE(source.find(std::string("SCENE_CLIPPING ") + (clipping ? "1" : "0")), std::string::npos) << source;
     }
-    EXPECT_EQ(engine->renderPass->boundBuild, RenderPass::BuildIndex(Engine::kRenderLit, false));
+    EXPECT_EQ(material.BoundProgram(), engine->renderPass->program) << "the pass leaves the lit build bound";
     reflection->ReleaseTarget();
     refraction->ReleaseTarget();
 }
@@ -225,13 +226,15 @@ TEST_F(ScenePass, EachDrawRunsTheBuildWhoseLampPathsFitItsLightsAndKeepsItsInput
     Frame();
     MainViewOnly();
 
-    using Engine::RenderPass;
-    RenderPass* scene = engine->renderPass;
+    using Engine::SceneMaterial;
+    Engine::RenderPass* scene = engine->renderPass;
     engine->renderingCamera = camera;
     for (bool specularMap : {true, false}) {
         scene->UseProgramFor(Engine::kRenderLit, specularMap);
-        const int full = scene->boundBuild;
-        RenderPass::DrawInputs inputs;
+        const SceneMaterial::Variant full = scene->material.BoundVariant();
+        EXPECT_EQ(full.lamps, SceneMaterial::kLampLoop);
+        EXPECT_EQ(full.searchLights, SceneMaterial::kLampLoop);
+        Engine::DrawInputs inputs;
         inputs.model = glm::mat4(1.0f);
         inputs.model[3] = glm::vec4(1.0f, 2.0f, 3.0f, 1.0f);
         inputs.renderType = Engine::kRenderLit;
@@ -259,13 +262,18 @@ TEST_F(ScenePass, EachDrawRunsTheBuildWhoseLampPathsFitItsLightsAndKeepsItsInput
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (specularMap ? ", with a specular map" : ", without"));
             scene->SelectLightsFor(c.box);
-            const RenderPass::Build& bound = scene->builds[static_cast<size_t>(scene->boundBuild)];
-            EXPECT_EQ(bound.full, full);
-            const std::string& definitions = bound.program->definitions;
+            const SceneMaterial::Variant& bound = scene->material.BoundVariant();
+            EXPECT_EQ(bound.renderType, full.renderType);
+            EXPECT_EQ(bound.clipping, full.clipping);
+            EXPECT_EQ(bound.specularMap, specularMap);
+            // The build's GLSL was compiled for these lamp paths.
+            const std::string& definitions = scene->material.BoundProgram()->definitions;
             EXPECT_NE(definitions.find("SCENE_LAMPS " + std::to_string(c.lamps)), std::string::npos) << definitions;
             EXPECT_NE(definitions.find("SCENE_SEARCH_LIGHTS " + std::to_string(c.searchLights)), std::string::npos)
                 << definitions;
-            const GLuint id = bound.program->programId;
+            EXPECT_NE(definitions.find(std::string("SCENE_SPECULAR_MAP ") + (specularMap ? "1" : "0")),
+                      std::string::npos) << definitions;
+            const GLuint id = scene->material.BoundProgram()->programId;
             glm::mat4 model(0.0f);
             glGetUniformfv(id, glGetUniformLocation(id, "model"), &model[0][0]);
             EXPECT_EQ(model, inputs.model);
@@ -307,8 +315,7 @@ TEST_F(ScenePass, ADrawPartlyUnderASearchLightRunsItsBuildOnlyWhereTheConeCanSho
     auto record = [&] {
         Piece piece{glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE, glm::ivec4(0), false};
         glGetIntegerv(GL_SCISSOR_BOX, &piece.rect[0]);
-        const std::string& definitions = scene->builds[static_cast<size_t>(scene->boundBuild)].program->definitions;
-        piece.searchLight = definitions.find("SCENE_SEARCH_LIGHTS 1") != std::string::npos;
+        piece.searchLight = scene->material.BoundVariant().searchLights == Engine::SceneMaterial::kOneLamp;
         pieces.push_back(piece);
     };
     const glm::ivec2 view(camera->width, camera->height);
@@ -386,4 +393,33 @@ TEST_F(ScenePass, DrawsRunByLayerAndOpaqueOnesNearestFirst) {
     MainViewOnly();
     EXPECT_EQ(order, (std::vector<std::string>{"first screen", "second screen", "far rock", "middle rock",
                                                "near rock", "sea", "sky", "blended"}));
+}
+
+// The material's light arrays come from the engine's limits, not from numbers of its own: the
+// lit build lists as many lamps as MAX_SPOT_LIGHTS and as many search lights as there are
+// shadow map samplers.
+TEST_F(ScenePass, TheMaterialsLightArraysAreAsLongAsTheEnginesLimits) {
+    StartScene();
+    const GLuint program = Program();
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    GLint drawSpotLights = 0, drawShadowLights = 0;
+    for (GLuint i = 0; i < static_cast<GLuint>(count); ++i) {
+        char name[128];
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, i, sizeof name, nullptr, &size, &type, name);
+        if (std::string(name) == "drawSpotLights[0]")
+            drawSpotLights = size;
+        if (std::string(name) == "drawShadowLights[0]")
+            drawShadowLights = size;
+    }
+    EXPECT_EQ(drawSpotLights, Engine::ShaderLimit::kMaxSpotLights);
+    EXPECT_EQ(drawShadowLights, Engine::ShaderLimit::kShadowMaps);
+    const std::string last = "spotLights[" + std::to_string(Engine::ShaderLimit::kMaxSpotLights - 1) + "].position";
+    const std::string beyond = "spotLights[" + std::to_string(Engine::ShaderLimit::kMaxSpotLights) + "].position";
+    EXPECT_NE(glGetUniformLocation(program, last.c_str()), -1);
+    EXPECT_EQ(glGetUniformLocation(program, beyond.c_str()), -1);
+    for (int map = 0; map < Engine::ShaderLimit::kShadowMaps; ++map)
+        EXPECT_NE(glGetUniformLocation(program, ("shadowMap" + std::to_string(map)).c_str()), -1) << map;
 }

@@ -9,6 +9,7 @@
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"
 #include "render/Model.h"
+#include "render/ShaderTable.h"
 #include "render/SpotLight.h"
 
 namespace GlTest {
@@ -105,7 +106,7 @@ Engine::Camera* AddMainCamera(Engine::GameEngine* engine, const glm::vec3& eye, 
 Engine::SpotLight* AddSearchLight(Engine::GameEngine* engine, const glm::vec3& position, const glm::vec3& target) {
     Engine::Entity* entity = engine->rootEntity->CreateChild();
     entity->transformation->Translate(position);
-    auto* light = new Engine::SpotLight(19.0f, 20.0f, 1024, 80.0f, 1.0f, 1000.0f);
+    auto* light = new Engine::SpotLight(19.0f, 20.0f, Engine::ShaderLimit::kShadowMapSize, 80.0f, 1.0f, 1000.0f);
     light->SetAmbient(glm::vec3(0.0f));
     light->SetDiffuse(glm::vec3(0.9f));
     light->SetSpecular(glm::vec3(1.0f));

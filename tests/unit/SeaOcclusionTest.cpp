@@ -7,21 +7,19 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Entity.h"
-#include "engine/GameEngine.h"
 #include "engine/Transformation.h"
 #include "render/Camera.h"
-#include "render/RenderPass.h"
+#include "render/SeaOcclusion.h"
 
 using Engine::BoundingBox;
 
 TEST(SeaOcclusion, HidesOnlyWhatLiesWhollyUnderTheSeaSeenFromAbove) {
-    Engine::GameEngine engine(64, 64, false, "sea");
+    Engine::SeaOcclusion sea;
     // The sea: 0 … 2048 along x and z, its surface between 20 and 30 high.
-    engine.renderPass->SetSea(BoundingBox{glm::vec3(0.0f, 20.0f, 0.0f), glm::vec3(2048.0f, 10.0f, 2048.0f)}, 20.0f);
-    Engine::Entity eye(&engine);
+    sea.SetSea(BoundingBox{glm::vec3(0.0f, 20.0f, 0.0f), glm::vec3(2048.0f, 10.0f, 2048.0f)}, 20.0f);
+    Engine::Entity eye(nullptr);
     auto* camera = new Engine::Camera(80.0f, 0.1f, 800.0f, 64, 64);
     eye.AddComponent(camera);
-    engine.renderingCamera = camera;
 
     struct Case {
         const char* name;
@@ -46,7 +44,7 @@ TEST(SeaOcclusion, HidesOnlyWhatLiesWhollyUnderTheSeaSeenFromAbove) {
         eye.transformation->localMatrix = glm::translate(glm::mat4(1.0f), c.eyeAt);
         eye.transformation->Update();
         camera->enableClipping = c.clipping;
-        EXPECT_EQ(engine.renderPass->HiddenUnderSea(c.box), c.hidden) << c.name;
+        EXPECT_EQ(sea.HiddenUnderSea(c.box, *camera), c.hidden) << c.name;
     }
 
     // Below the sea's plane (20) the main camera looks from inside the water, even within the
@@ -60,18 +58,17 @@ TEST(SeaOcclusion, HidesOnlyWhatLiesWhollyUnderTheSeaSeenFromAbove) {
         eye.transformation->localMatrix = glm::translate(glm::mat4(1.0f), c.eyeAt);
         eye.transformation->Update();
         camera->enableClipping = c.clipping;
-        EXPECT_EQ(engine.renderPass->EyeUnderSea(*camera), c.underWater)
+        EXPECT_EQ(sea.EyeUnderSea(*camera), c.underWater)
             << "eye at " << c.eyeAt.y << (c.clipping ? ", water camera" : "");
     }
     camera->enableClipping = false;
 
     // Without a sea nothing is hidden and no eye is under water.
-    Engine::GameEngine dry(64, 64, false, "dry");
-    dry.renderingCamera = camera;
+    const Engine::SeaOcclusion dry;
     eye.transformation->localMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(500, 40, 500));
     eye.transformation->Update();
-    EXPECT_FALSE(dry.renderPass->HiddenUnderSea(seabed));
+    EXPECT_FALSE(dry.HiddenUnderSea(seabed, *camera));
     eye.transformation->localMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(500, 10, 500));
     eye.transformation->Update();
-    EXPECT_FALSE(dry.renderPass->EyeUnderSea(*camera));
+    EXPECT_FALSE(dry.EyeUnderSea(*camera));
 }
