@@ -95,6 +95,14 @@ void PlayerSettings::Read(std::istream& in, std::ostream& problems, const std::s
                 problems << where << key << " must be true or false, not \"" << value << "\"; using "
                          << (*setting.target ? "true" : "false") << std::endl;
         }
+        if (key == "water_detail") {
+            known = true;
+            if (value == "fast" || value == "full")
+                waterDetail = value == "fast" ? WaterDetail::kFast : WaterDetail::kFull;
+            else
+                problems << where << key << " must be fast or full, not \"" << value << "\"; using "
+                         << (waterDetail == WaterDetail::kFast ? "fast" : "full") << std::endl;
+        }
         if (!known)
             problems << where << "unknown setting \"" << key << "\"; ignored" << std::endl;
     }

@@ -22,6 +22,12 @@ struct PlayerSettings {
     // The sea's reflection and refraction pictures, as a fraction of the window's size (0.25 …
     // 1): a slow machine trades their sharpness for frame rate.
     float waterResolution = 1.0f;
+    // How much of the scene the sea's pictures draw. They reach the screen only through the
+    // waves and the Fresnel mix, so the fast path draws them at half that size again, leaves
+    // out meshes a few pixels across and lights only large draws with the lamps; the full path
+    // draws everything at the size above, for comparison.
+    enum class WaterDetail { kFast, kFull };
+    WaterDetail waterDetail = WaterDetail::kFast;
     float volume = 100.0f; // the sound's master volume in percent, 0 (silent) … 100
 
     // Reads `in` (the contents of `fileName`), reporting unusable lines to `problems`.

@@ -27,16 +27,17 @@ namespace {
 constexpr float kNearPlane = 0.1f;
 constexpr float kMainFarPlane = 800.0f;
 constexpr float kWaterCameraFarPlane = 700.0f;
+// The water pictures' fast path (see PlayerSettings::WaterDetail): half the size again, no
+// mesh under 3 pixels across, lamps only on draws at least 64 units across (the island's and
+// the sea's blocks; no palm, rock, log or helicopter comes near that).
+constexpr float kFastWaterScale = 0.5f;
+constexpr float kFastWaterSmallestDrawPixels = 3.0f;
+constexpr float kFastWaterSmallestLampLitSize = 64.0f;
 
 Camera* CreateWaterCamera(GameEngine* engine, Entity* playerEntity, bool reflection) {
     auto* camera = new Camera(engine->settings.fieldOfView, kNearPlane, kWaterCameraFarPlane, engine->width,
                               engine->height);
-    // The picture may be smaller than the window (a setting for slow machines); the lens, and
-    // with it the aspect and the frustum, stays the window's, and the sea looks it up by the
-    // fraction of the screen.
-    const float scale = engine->settings.waterResolution;
-    camera->width = std::max(1, static_cast<int>(std::lround(static_cast<float>(engine->width) * scale)));
-    camera->height = std::max(1, static_cast<int>(std::lround(static_cast<float>(engine->height) * scale)));
+    ApplyWaterDetail(*camera, engine->settings, engine->width, engine->height);
     camera->drawHud = false;
     camera->mode = reflection ? Camera::Mode::kColourWithDepthBuffer : Camera::Mode::kColourWithDepthTexture;
     camera->providesReflection = reflection;
@@ -51,6 +52,18 @@ Camera* CreateWaterCamera(GameEngine* engine, Entity* playerEntity, bool reflect
     return camera;
 }
 } // namespace
+
+void ApplyWaterDetail(Camera& camera, const PlayerSettings& settings, int windowWidth, int windowHeight) {
+    // The picture may be smaller than the window; the lens, and with it the aspect and the
+    // frustum, stays the window's, and the sea looks the picture up by the fraction of the
+    // screen.
+    const bool fast = settings.waterDetail == PlayerSettings::WaterDetail::kFast;
+    const float scale = settings.waterResolution * (fast ? kFastWaterScale : 1.0f);
+    camera.Resize(std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * scale))),
+                  std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * scale))));
+    camera.smallestDrawPixels = fast ? kFastWaterSmallestDrawPixels : 0.0f;
+    camera.smallestLampLitSize = fast ? kFastWaterSmallestLampLitSize : 0.0f;
+}
 
 SceneHandles BuildScene(GameEngine* engine, float brightness) {
     SceneHandles handles;

@@ -3,7 +3,10 @@
 // resources, the sun, the player with its cameras, sky box, torch and movement, and the sea.
 // The creation order is the order of wire-up, initialisation, light and camera registration.
 
+#include "config/PlayerSettings.h"
+
 namespace Engine {
+class Camera;
 class Entity;
 class GameEngine;
 class Model;
@@ -26,5 +29,9 @@ struct SceneHandles {
 };
 
 SceneHandles BuildScene(GameEngine* engine, float brightness);
+
+// Sizes a water camera's picture for a window of this size and gives it the path the
+// settings' water detail asks for (at start-up, and whenever the settings change).
+void ApplyWaterDetail(Camera& camera, const PlayerSettings& settings, int windowWidth, int windowHeight);
 
 } // namespace Engine

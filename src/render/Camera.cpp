@@ -81,6 +81,34 @@ glm::ivec4 Camera::PixelRect(const BoundingBox& box) const {
     return Frustum::PixelRect(projection * view, nearPlane, width, height, box);
 }
 
+bool Camera::TooSmallToDraw(const BoundingBox& box) const {
+    if (smallestDrawPixels <= 0.0f)
+        return false;
+    // The box's bounding sphere seen from the eye: its width in pixels is its angular size
+    // over the view's angle per pixel (the vertical one; pixels are square).
+    const float radius = 0.5f * glm::length(box.size);
+    const float distance = glm::length(box.corner + 0.5f * box.size - EyePosition());
+    if (distance <= radius)
+        return false;
+    const float pixelsPerRadian = 0.5f * static_cast<float>(height) / std::tan(glm::radians(0.5f * fov));
+    return 2.0f * std::asin(radius / distance) * pixelsPerRadian < smallestDrawPixels;
+}
+
+bool Camera::LeavesLampsOff(const BoundingBox& box) const {
+    return smallestLampLitSize > 0.0f && glm::length(box.size) < smallestLampLitSize;
+}
+
+void Camera::Resize(int newWidth, int newHeight) {
+    if (newWidth == width && newHeight == height)
+        return;
+    const bool hadTarget = framebuffer != 0;
+    ReleaseTarget();
+    width = newWidth;
+    height = newHeight;
+    if (hadTarget)
+        RenderTarget::Create(*this);
+}
+
 int Camera::LightConeHalfSize() const {
     const int half = std::max(width, height) / 2;
     if (lightConeDegrees <= 0.0f || lightConeDegrees >= 0.5f * fov)

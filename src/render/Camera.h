@@ -66,6 +66,12 @@ public:
     // what lies in the cone can shadow what the light lights, so the depth pass keeps to it.
     float lightConeDegrees = 0.0f;
     SpotCone lightCone; // from the eye towards the target, refreshed with the frustum
+    // A water camera's cheaper path (0: off). Its picture reaches the screen only wobbled by
+    // the waves and mixed by the Fresnel term: meshes whose picture would be narrower than
+    // `smallestDrawPixels` are not drawn, and draws whose box is smaller across than
+    // `smallestLampLitSize` (world units) get no lamp or search light, only the ambient.
+    float smallestDrawPixels = 0.0f;
+    float smallestLampLitSize = 0.0f;
 
     Camera(float fov, float nearPlane, float farPlane, int width, int height);
 
@@ -94,6 +100,16 @@ public:
     // as x, y from the bottom left, width, height, within the viewport; empty (0 × 0) when
     // none can.
     glm::ivec4 PixelRect(const BoundingBox& box) const;
+
+    // Whether a mesh in `box` would be too small in this camera's picture to be drawn (see
+    // smallestDrawPixels).
+    bool TooSmallToDraw(const BoundingBox& box) const;
+    // Whether a draw in `box` is lit without lamps by this camera (see smallestLampLitSize).
+    bool LeavesLampsOff(const BoundingBox& box) const;
+
+    // A new target size: the GL objects of the old one are released, and a target of the new
+    // size is made at once when the camera had one (needs the context then).
+    void Resize(int newWidth, int newHeight);
 
     // The square of a shadow map, centred, that holds the light's cone, in texels from the
     // map's centre to its edge: a little over the cone's radius, or half the map without a cone.

@@ -36,6 +36,11 @@ void LightSelection::SelectFor(const BoundingBox& box) {
     Select([&box](const SpotCone& cone) { return cone.MayReach(box); });
 }
 
+void LightSelection::SelectNone() {
+    lamps.clear();
+    searchLights.clear();
+}
+
 glm::ivec4 LightSelection::KeepSearchLightsShowingIn(const BoundingBox& box, const Camera& camera) {
     // The pixels where the search lights can light the box: those whose lit part of it shows.
     glm::ivec2 from(0), to(0);

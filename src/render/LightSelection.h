@@ -34,6 +34,8 @@ public:
     void SelectAll();
     // The lights whose cones may reach `box` (world space).
     void SelectFor(const BoundingBox& box);
+    // No light at all: the draw gets only the lamps' ambient.
+    void SelectNone();
     // After SelectFor(box): keeps the search lights that can light a part of `box` showing in
     // `camera`'s view, and returns the pixels where those parts can show (PixelRect()'s
     // x, y, width, height around all of them; 0 × 0 when none is kept).

@@ -96,6 +96,10 @@ void MeshRenderOperation::Execute() {
     // Screen sprites are never culled: their boxes are in pixels, not world units.
     if (mesh->renderType != kRenderSprite && Culled(model, meshIndex, camera, engine, litScene))
         return;
+    // A camera on a cheaper path leaves out meshes a few pixels across (whatever the culling
+    // switch says: it is that camera's level of detail, not culling).
+    if (mesh->renderType == kRenderLit && camera->TooSmallToDraw(model->worldBoxes[static_cast<size_t>(meshIndex)]))
+        return;
     // The water cameras do not see the HUD.
     if (mesh->renderType == kRenderSprite && !camera->drawHud)
         return;

@@ -192,13 +192,20 @@ void RenderPass::BindLights(const std::vector<GLint>& lamps, const std::vector<G
     UploadLightLists(lamps, searchLights);
 }
 
+void RenderPass::SelectLightsReaching(const BoundingBox& box) {
+    if (engine->renderingCamera->LeavesLampsOff(box))
+        lightSelection.SelectNone();
+    else
+        lightSelection.SelectFor(box);
+}
+
 void RenderPass::SelectLightsFor(const BoundingBox& box) {
-    lightSelection.SelectFor(box);
+    SelectLightsReaching(box);
     BindLights(lightSelection.lamps, lightSelection.searchLights);
 }
 
 void RenderPass::DrawLit(const BoundingBox& box, const std::function<void()>& draw) {
-    lightSelection.SelectFor(box);
+    SelectLightsReaching(box);
     const Camera& camera = *engine->renderingCamera;
     const glm::ivec4 lit = lightSelection.KeepSearchLightsShowingIn(box, camera);
     const std::vector<GLint>& lamps = lightSelection.lamps;

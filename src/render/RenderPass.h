@@ -83,6 +83,9 @@ public:
     void DrawLit(const BoundingBox& box, const std::function<void()>& draw);
 
 private:
+    // The lights whose cones may reach `box`, unless the rendering camera leaves a draw of its
+    // size without lamps.
+    void SelectLightsReaching(const BoundingBox& box);
     // Takes the textures of the cameras that provide the water's pictures.
     void TakeWaterTextures();
     // Binds the build of the bound one's render type whose lamp paths fit these lists, with the

@@ -7,6 +7,7 @@
 #include "GlTestSupport.h"
 #include "TerrainTestFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -26,6 +27,7 @@
 #include "render/Model.h"
 #include "render/RenderPass.h"
 #include "render/SpotLight.h"
+#include "render/WaterSurface.h"
 #include "resources/HeightMapResource.h"
 #include "resources/ModelResource.h"
 #include "resources/TerrainSetup.h"
@@ -235,4 +237,90 @@ TEST_F(LevelCulling, CullingAVisibleBlockOrMeshChangesThePicture) {
     search->SetDiffuse(glm::vec3(0.0f));
     EXPECT_GT(Rmse(Render(pool, true), lit), kTolerance) << "a missing search light went unnoticed";
     search->SetDiffuse(diffuse);
+}
+
+namespace {
+// Where in `a` and `b` (same size, RGBA) the pixels differ at all.
+std::vector<bool> Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    std::vector<bool> mask(a.size() / 4, false);
+    for (size_t p = 0; p < mask.size(); ++p)
+        for (size_t c = 0; c < 3; ++c)
+            mask[p] = mask[p] || a[4 * p + c] != b[4 * p + c];
+    return mask;
+}
+
+// RMSE of the RGB channels over the pixels where `mask` is `inside`; 0 for no such pixel.
+double MaskedRmse(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, const std::vector<bool>& mask,
+                  bool inside) {
+    double sum = 0.0;
+    size_t count = 0;
+    for (size_t p = 0; p < mask.size(); ++p) {
+        if (mask[p] != inside)
+            continue;
+        for (size_t c = 0; c < 3; ++c) {
+            const double d = (static_cast<double>(a[4 * p + c]) - b[4 * p + c]) / 255.0;
+            sum += d * d;
+        }
+        count += 3;
+    }
+    return count == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(count));
+}
+} // namespace
+
+// The water pictures' fast path (the default) draws them smaller, without tiny meshes and with
+// lamps only on large draws. The sea shows them only wobbled and mixed, so the main view may
+// change there, and only a little; everywhere else it must stay exactly the full path's.
+TEST_F(LevelCulling, TheFastWaterPathChangesOnlyTheSeaAndOnlyALittle) {
+    constexpr double kSeaTolerance = 0.03;
+    Engine::Camera* waterCameras[] = {movement->reflectionCamera, movement->refractionCamera};
+    ASSERT_NE(waterCameras[0], nullptr);
+    ASSERT_NE(waterCameras[1], nullptr);
+    auto useWaterDetail = [&](Engine::PlayerSettings::WaterDetail detail) {
+        engine->settings.waterDetail = detail;
+        for (Engine::Camera* camera : waterCameras)
+            Engine::ApplyWaterDetail(*camera, engine->settings, width, height);
+    };
+    Engine::Entity* sea = nullptr;
+    for (Engine::Entity* child : engine->rootEntity->children)
+        for (Engine::Component* component : child->components)
+            if (dynamic_cast<Engine::WaterSurface*>(component))
+                sea = child;
+    ASSERT_NE(sea, nullptr);
+
+    std::vector<Viewpoint> views = Viewpoints();
+    // High above the beach, looking out to sea: the sea fills most of the view.
+    const glm::vec3 start = movement->entity->transformation->WorldPosition();
+    views.push_back({"over the sea", start + glm::vec3(0.0f, 40.0f, 0.0f), start + glm::vec3(200.0f, -30.0f, 0.0f)});
+    double largestSeaRmse = 0.0;
+    for (const Viewpoint& view : views) {
+        SCOPED_TRACE(view.name);
+        useWaterDetail(Engine::PlayerSettings::WaterDetail::kFull);
+        EXPECT_EQ(waterCameras[0]->width, width);
+        const std::vector<uint8_t> full = Render(view, true);
+        // The sea's pixels: those that change when the sea is sunk out of sight.
+        sea->transformation->Translate({0.0f, -1000.0f, 0.0f});
+        const std::vector<bool> seaPixels = Differing(full, Render(view, true));
+        sea->transformation->Translate({0.0f, 1000.0f, 0.0f});
+
+        useWaterDetail(Engine::PlayerSettings::WaterDetail::kFast);
+        EXPECT_LT(waterCameras[0]->width, width);
+        const std::vector<uint8_t> fast = Render(view, true);
+        const double outside = MaskedRmse(fast, full, seaPixels, false);
+        const double inside = MaskedRmse(fast, full, seaPixels, true);
+        const size_t seaCount = static_cast<size_t>(std::count(seaPixels.begin(), seaPixels.end(), true));
+        std::cout << view.name << ": sea " << seaCount << " pixels, RMSE inside " << inside << ", outside "
+                  << outside << std::endl;
+        EXPECT_EQ(outside, 0.0) << "the fast water path changed the picture away from the sea";
+        EXPECT_LE(inside, kSeaTolerance);
+        largestSeaRmse = std::max(largestSeaRmse, inside);
+        if (HasFailure()) {
+            dir->SaveArtefact("water-" + view.name + "-fast", fast, width, height);
+            dir->SaveArtefact("water-" + view.name + "-full", full, width, height);
+        }
+        if (view.name == "over the sea") {
+            EXPECT_GT(seaCount, full.size() / 4 / 4) << "the view over the sea shows little sea";
+        }
+    }
+    // The two paths really differ: otherwise this test would compare a picture with itself.
+    EXPECT_GT(largestSeaRmse, 0.0);
 }

@@ -203,3 +203,26 @@ TEST(Frustum, ABoxInFrontShowsWithinThePixelsAroundItsCorners) {
         EXPECT_EQ(rect, c.rect) << c.name << ": " << rect.x << " " << rect.y << " " << rect.z << " " << rect.w;
     }
 }
+
+// A water camera's cheaper path: meshes narrower than a few pixels of its picture are left out,
+// and draws smaller than a size get no lamp; with both limits at 0 (every other camera) nothing is.
+TEST(Frustum, ACheaperPathLeavesOutOnlyDrawsBelowItsLimits) {
+    Rig rig({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -10.0f});
+    Camera& camera = *rig.camera; // 64 pixels over 90°: about 40.7 pixels per radian
+    const BoundingBox unit{glm::vec3(-0.5f, -0.5f, -50.5f), glm::vec3(1.0f)}; // 50 units away: about 1.4 pixels
+    const BoundingBox near{glm::vec3(-0.5f, -0.5f, -5.5f), glm::vec3(1.0f)};  // 5 units away: about 14 pixels
+    const BoundingBox around{glm::vec3(-1.0f), glm::vec3(2.0f)};              // holds the eye
+    EXPECT_FALSE(camera.TooSmallToDraw(unit));
+    EXPECT_FALSE(camera.LeavesLampsOff(unit));
+
+    camera.smallestDrawPixels = 3.0f;
+    camera.smallestLampLitSize = 2.0f;
+    EXPECT_TRUE(camera.TooSmallToDraw(unit));
+    EXPECT_FALSE(camera.TooSmallToDraw(near));
+    EXPECT_FALSE(camera.TooSmallToDraw(around));
+    EXPECT_TRUE(camera.LeavesLampsOff(unit)); // 1.73 across
+    EXPECT_FALSE(camera.LeavesLampsOff(around));
+    // The size in pixels follows the picture's height.
+    camera.height = 256;
+    EXPECT_FALSE(camera.TooSmallToDraw(unit));
+}

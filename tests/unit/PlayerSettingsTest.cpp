@@ -22,7 +22,10 @@ struct Case {
     float waterResolution = 1.0f;
     float volume = 100.0f;
     bool pauseOnFocusLoss = true;
+    PlayerSettings::WaterDetail waterDetail = PlayerSettings::WaterDetail::kFast;
 };
+
+constexpr auto kFullWater = PlayerSettings::WaterDetail::kFull;
 
 TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
     const Case cases[] = {
@@ -59,6 +62,12 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
          "line 1: pause_on_focus_loss must be true or false, not \"never\"; using true"},
         {"a bad volume keeps an earlier good one", "volume = 30\nvolume = -5\n", 1.0f, 80.0f, false, false,
          "line 2: volume must be a number from 0 to 100, not \"-5\"; using 30", 1.0f, 30.0f},
+        {"the water's full path", "water_detail = full\n", 1.0f, 80.0f, false, false, "", 1.0f, 100.0f, true,
+         kFullWater},
+        {"an unknown water path", "water_detail = full\nwater_detail = best\n", 1.0f, 80.0f, false, false,
+         "line 2: water_detail must be fast or full, not \"best\"; using full", 1.0f, 100.0f, true, kFullWater},
+        {"water paths are lower case", "water_detail = Fast\n", 1.0f, 80.0f, false, false,
+         "line 1: water_detail must be fast or full, not \"Fast\"; using fast"},
     };
     for (const Case& c : cases) {
         PlayerSettings settings;
@@ -72,6 +81,7 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
         EXPECT_FLOAT_EQ(settings.waterResolution, c.waterResolution) << c.name;
         EXPECT_FLOAT_EQ(settings.volume, c.volume) << c.name;
         EXPECT_EQ(settings.pauseOnFocusLoss, c.pauseOnFocusLoss) << c.name;
+        EXPECT_EQ(settings.waterDetail, c.waterDetail) << c.name;
         const std::string reported = problems.str();
         if (std::string(c.problem).empty()) {
             EXPECT_EQ(reported, "") << c.name;
