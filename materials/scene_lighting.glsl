@@ -59,9 +59,18 @@ float Attenuation(float constant, float linear, float quadratic, float distance)
     return 1.0 / max(constant + linear * distance + quadratic * distance * distance, 1e-4);
 }
 
+// x to the power "material.shininess", which the engine keeps at 2^SHININESS_SQUARINGS: a few
+// multiplications instead of pow()'s logarithm and exponential. The loop's bound is a
+// constant, so the compiler unrolls it.
+float ShininessPower(float x) {
+    for (int i = 0; i < SHININESS_SQUARINGS; ++i)
+        x *= x;
+    return x;
+}
+
 float Highlight(vec3 normal, vec3 toLight, vec3 toEye) {
     vec3 halfway = normalize(toLight + toEye);
-    return SPECULAR_GAIN * pow(max(dot(normal, halfway), 0.0), material.shininess);
+    return SPECULAR_GAIN * ShininessPower(max(dot(normal, halfway), 0.0));
 }
 
 LightSum SunLight(vec3 normal, vec3 toEye) {

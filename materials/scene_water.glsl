@@ -81,7 +81,10 @@ vec4 shadeWater(WaterSurface surface, LightSum light) {
     float cosine = clamp(dot(toEye, normal), 0.0, 1.0);
     // Schlick's approximation with water's 2 % at normal incidence, on a softened curve so
     // that the mirror is already visible from the height of a person on the shore.
-    float fresnel = clamp(0.02 + 0.98 * pow(1.0 - cosine, 2.5), 0.0, 0.95);
+    // (1 - cosine) to the power 2.5, as a square times a square root: pow() is a logarithm and
+    // an exponential per pixel on the software renderer.
+    float grazing = 1.0 - cosine;
+    float fresnel = clamp(0.02 + 0.98 * grazing * grazing * sqrt(grazing), 0.0, 0.95);
 
     vec3 below = mix(refraction * SEEN_THROUGH, MURK, 0.3);
     vec3 colour = mix(below, reflection * MIRROR_TINT, fresnel);
@@ -89,7 +92,13 @@ vec4 shadeWater(WaterSurface surface, LightSum light) {
     // The sun mirrored in the waves.
     if (numDirLights > 0 && dot(lightTanSpace, lightTanSpace) > 1e-12) {
         vec3 toSun = normalize(-lightTanSpace);
-        float glint = pow(max(dot(reflect(-toSun, normal), toEye), 0.0), 120.0);
+        // To the power 120 = 64 + 32 + 16 + 8, by squarings.
+        float x8 = max(dot(reflect(-toSun, normal), toEye), 0.0);
+        x8 *= x8;
+        x8 *= x8;
+        x8 *= x8;
+        float x16 = x8 * x8, x32 = x16 * x16, x64 = x32 * x32;
+        float glint = x64 * x32 * x16 * x8;
         colour += 0.8 * glint * GLINT;
     }
     // Torch and search lights: their light on a dark, shiny surface.

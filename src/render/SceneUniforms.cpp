@@ -13,10 +13,6 @@
 
 namespace Engine {
 
-namespace {
-constexpr float kShininess = 64.0f;
-} // namespace
-
 SceneUniforms::SceneUniforms() {
     for (GLint& location : shadowMapLocations)
         location = -1;
@@ -86,7 +82,7 @@ void SceneUniforms::UploadMaterial(float blood) const {
     glUniform1f(bloodLocation, blood);
     glUniform1i(materialDiffuseLocation, 0);
     glUniform1i(materialSpecularLocation, 0);
-    glUniform1f(materialShininessLocation, kShininess);
+    glUniform1f(materialShininessLocation, ShaderLook::kShininess);
 }
 
 void SceneUniforms::UploadCamera(const Camera& camera, bool underWater) const {

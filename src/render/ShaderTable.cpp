@@ -19,6 +19,7 @@ std::string Preamble() {
         {"UNIT_WATER_DUDV_MAP", TextureUnit::kWaterDudvMap},
         {"UNIT_REFLECTION", TextureUnit::kReflection},
         {"UNIT_REFRACTION", TextureUnit::kRefraction},
+        {"SHININESS_SQUARINGS", ShaderLook::kShininessSquarings},
     };
     std::string text;
     for (const auto& [name, value] : integers)

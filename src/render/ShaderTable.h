@@ -26,6 +26,14 @@ inline constexpr int kShadowMaps = 7;
 inline constexpr int kShadowMapSize = 1024;
 } // namespace Engine::ShaderLimit
 
+namespace Engine::ShaderLook {
+// The scene material's specular exponent ("material.shininess"). A power of two: the material
+// raises to it by SHININESS_SQUARINGS squarings, since pow() costs the software renderer a
+// logarithm and an exponential in every lane of every pixel.
+inline constexpr int kShininessSquarings = 6; // SHININESS_SQUARINGS
+inline constexpr float kShininess = static_cast<float>(1 << kShininessSquarings);
+} // namespace Engine::ShaderLook
+
 namespace Engine::TextureUnit {
 inline constexpr int kFirstShadowMap = 0; // UNIT_FIRST_SHADOW_MAP
 inline constexpr int kShadowMaps = ShaderLimit::kShadowMaps;
