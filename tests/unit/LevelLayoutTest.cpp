@@ -319,14 +319,20 @@ TEST_F(LevelLayout, AnObjectMapWithoutColourChannelsIsRefusedNamingTheFile) {
 }
 
 TEST(FixedScene, TheWaterPicturesTakeTheSettingsFractionOfTheWindowAndKeepTheViewsLens) {
+    using Detail = Engine::PlayerSettings::WaterDetail;
     struct Case {
         float resolution;
+        Detail detail;
         int width, height;
     };
-    for (const Case c : {Case{1.0f, 640, 480}, Case{0.5f, 320, 240}, Case{0.3f, 192, 144}}) {
+    // The fast path (the default) halves the fraction again.
+    for (const Case c : {Case{1.0f, Detail::kFull, 640, 480}, Case{0.5f, Detail::kFull, 320, 240},
+                         Case{0.3f, Detail::kFull, 192, 144}, Case{1.0f, Detail::kFast, 320, 240},
+                         Case{0.3f, Detail::kFast, 96, 72}}) {
         GameEngine engine{640, 480, false, "water pictures"};
         engine.settings.fieldOfView = 90.0f;
         engine.settings.waterResolution = c.resolution;
+        engine.settings.waterDetail = c.detail;
         const SceneHandles handles = BuildScene(&engine, 1.0f);
         Camera* main = engine.playerCamera;
         int waterCameras = 0;
