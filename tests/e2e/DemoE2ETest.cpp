@@ -120,15 +120,21 @@ TEST_F(Demo, ARecordedGamePlaysBackToTheSameEndTwiceSlowerAndAsATimedemo) {
     EXPECT_EQ(LastLineStartingWith(out, "Demo end: "), recorded) << "timedemo";
     const std::string timing = LastLineStartingWith(out, "timedemo: ");
     unsigned long frames = 0, endFrame = 0;
-    double seconds = 0, fps = 0, median = 0, slowTenth = 0;
-    ASSERT_EQ(std::sscanf(timing.c_str(), "timedemo: %lu frames in %lf s, %lf fps (median frame %lf ms, slowest tenth %lf ms)",
-                          &frames, &seconds, &fps, &median, &slowTenth),
-              5)
+    double seconds = 0, fps = 0, median = 0, slowTenth = 0, slowest = 0;
+    ASSERT_EQ(
+        std::sscanf(timing.c_str(),
+                    "timedemo: %lu frames in %lf s, %lf fps (median frame %lf ms, slowest tenth %lf ms, "
+                    "slowest frame %lf ms)",
+                    &frames, &seconds, &fps, &median, &slowTenth, &slowest),
+        6)
         << timing;
     ASSERT_EQ(std::sscanf(recorded.c_str(), "Demo end: frame %lu", &endFrame), 1) << recorded;
     EXPECT_EQ(frames, endFrame);
     EXPECT_GT(seconds, 0.0);
     EXPECT_LE(median, slowTenth);
+    EXPECT_LE(slowTenth, slowest);
+    // No frame can outlast the whole run.
+    EXPECT_LE(slowest, seconds * 1000.0 + 0.1);
 }
 
 TEST_F(Demo, ACutDemoAndADemoOfAnotherLevelAreRefusedBeforeAnyFrame) {
