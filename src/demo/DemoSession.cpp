@@ -93,12 +93,16 @@ std::string DemoSession::TimedemoLine(const std::vector<double>& frameMs) {
     for (double ms : frameMs)
         seconds += ms / 1000.0;
     const size_t n = sorted.size();
-    // The frame time the slowest tenth of the frames reach or exceed.
+    // The frame time the slowest tenth of the frames reach or exceed; and the one worst frame,
+    // the hitch a player notices even when the tenth is smooth.
     const double median = n ? sorted[n / 2] : 0.0, slowTenth = n ? sorted[(n * 9) / 10] : 0.0;
+    const double slowest = n ? sorted.back() : 0.0;
     const double fps = seconds > 0.0 ? static_cast<double>(n) / seconds : 0.0;
-    char line[200];
-    std::snprintf(line, sizeof line, "timedemo: %zu frames in %.2f s, %.1f fps (median frame %.1f ms, slowest tenth %.1f ms)",
-                  n, seconds, fps, median, slowTenth);
+    char line[240];
+    std::snprintf(line, sizeof line,
+                  "timedemo: %zu frames in %.2f s, %.1f fps (median frame %.1f ms, slowest tenth %.1f ms, "
+                  "slowest frame %.1f ms)",
+                  n, seconds, fps, median, slowTenth, slowest);
     return line;
 }
 

@@ -39,7 +39,8 @@ public:
 
     // "Demo end: frame N, position X Y Z, logs L, blood B".
     static std::string EndLine(uint64_t frames, const glm::vec3& eye, int logs, double blood);
-    // "timedemo: N frames in S s, F fps (median frame M ms, slowest tenth P ms)".
+    // "timedemo: N frames in S s, F fps (median frame M ms, slowest tenth P ms, slowest frame X ms)".
+    // The slowest frame comes last, so a reader of the older line without it still reads this one.
     static std::string TimedemoLine(const std::vector<double>& frameMs);
 };
 

@@ -1,11 +1,13 @@
 // Demos with the real game: a game recorded with real input (keys, the mouse, E, a called
 // helicopter) plays back to the very same end, twice, on a machine made slower, and as a
-// timedemo; a cut demo and a demo of another level are refused before any frame runs.
+// timedemo; a cut demo and a demo of another level are refused before any frame runs; the
+// shipped demos end where they ended when they were recorded.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,15 +122,21 @@ TEST_F(Demo, ARecordedGamePlaysBackToTheSameEndTwiceSlowerAndAsATimedemo) {
     EXPECT_EQ(LastLineStartingWith(out, "Demo end: "), recorded) << "timedemo";
     const std::string timing = LastLineStartingWith(out, "timedemo: ");
     unsigned long frames = 0, endFrame = 0;
-    double seconds = 0, fps = 0, median = 0, slowTenth = 0;
-    ASSERT_EQ(std::sscanf(timing.c_str(), "timedemo: %lu frames in %lf s, %lf fps (median frame %lf ms, slowest tenth %lf ms)",
-                          &frames, &seconds, &fps, &median, &slowTenth),
-              5)
+    double seconds = 0, fps = 0, median = 0, slowTenth = 0, slowest = 0;
+    ASSERT_EQ(
+        std::sscanf(timing.c_str(),
+                    "timedemo: %lu frames in %lf s, %lf fps (median frame %lf ms, slowest tenth %lf ms, "
+                    "slowest frame %lf ms)",
+                    &frames, &seconds, &fps, &median, &slowTenth, &slowest),
+        6)
         << timing;
     ASSERT_EQ(std::sscanf(recorded.c_str(), "Demo end: frame %lu", &endFrame), 1) << recorded;
     EXPECT_EQ(frames, endFrame);
     EXPECT_GT(seconds, 0.0);
     EXPECT_LE(median, slowTenth);
+    EXPECT_LE(slowTenth, slowest);
+    // No frame can outlast the whole run.
+    EXPECT_LE(slowest, seconds * 1000.0 + 0.1);
 }
 
 TEST_F(Demo, ACutDemoAndADemoOfAnotherLevelAreRefusedBeforeAnyFrame) {
@@ -158,22 +166,53 @@ TEST_F(Demo, ACutDemoAndADemoOfAnotherLevelAreRefusedBeforeAnyFrame) {
     EXPECT_EQ(out.find("Using OpenGL"), std::string::npos);
 }
 
-// The demo the repository ships (demos/island.kdm, the frame-rate benchmark's route): walking
-// to two logs and delivering them, then a helicopter called over until it has seen too much.
-// Played back it must end where it ended when it was recorded. A change to the game's rules,
-// its physics or the default level changes this end on purpose: check the new end in the game,
-// then record the demo again (kestrova --record) or update the line.
-TEST(ShippedDemo, PlaysBackToItsRecordedEnd) {
+// The demos the repository ships, each played back to the end it had when it was recorded:
+// demos/island.kdm, the frame-rate benchmark's route (walking to two logs and delivering them,
+// then a helicopter called over until it has seen too much), and demos/searchlight.kdm, its
+// search-light figure (a called helicopter's light on the player under palm crowns, then on
+// the player in the open for about 3 s: the blood up, short of the losing level). A change to
+// the game's rules, its physics or the default level changes these ends on purpose: check the
+// new end in the game, then record the demo again (kestrova --record, or for the search light
+// scripts/record-searchlight-demo.sh) or update the line.
+namespace {
+
+struct ShippedDemoCase {
+    const char* name;
+    const char* endLine;
+};
+
+// Names the case in test reports instead of its bytes.
+void PrintTo(const ShippedDemoCase& demo, std::ostream* out) {
+    *out << demo.name;
+}
+
+} // namespace
+
+class ShippedDemo : public ::testing::TestWithParam<ShippedDemoCase> {};
+
+TEST_P(ShippedDemo, PlaysBackToItsRecordedEnd) {
+    const ShippedDemoCase& demo = GetParam();
+    const std::string file = std::string(demo.name) + ".kdm";
     XServer x;
     WorkDir dir;
     dir.CopyGameData();
     dir.WriteConfig(640, 480);
-    fs::copy_file(fs::path(KESTROVA_SOURCE_DIR) / "demos" / "island.kdm", dir.Path() / "island.kdm");
-    GameProcess game(x, dir, {}, {"--timedemo", "island.kdm"});
+    fs::copy_file(fs::path(KESTROVA_SOURCE_DIR) / "demos" / file, dir.Path() / file);
+    GameProcess game(x, dir, {}, {"--timedemo", file});
     EXPECT_EQ(game.WaitForExit(900s), 0) << game.Output();
-    EXPECT_EQ(LastLineStartingWith(game.Output(), "Demo end: "),
-              "Demo end: frame 187, position 1576.61 77.73 1121.78, logs 2, blood 0.422")
-        << game.Output();
-    EXPECT_EQ(LastLineStartingWith(game.Output(), "timedemo: ").rfind("timedemo: 187 frames in ", 0), 0u)
+    EXPECT_EQ(LastLineStartingWith(game.Output(), "Demo end: "), demo.endLine) << game.Output();
+    unsigned long frames = 0;
+    ASSERT_EQ(std::sscanf(demo.endLine, "Demo end: frame %lu", &frames), 1) << demo.endLine;
+    EXPECT_EQ(LastLineStartingWith(game.Output(), "timedemo: ")
+                  .rfind("timedemo: " + std::to_string(frames) + " frames in ", 0),
+              0u)
         << game.Output();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Demos, ShippedDemo,
+    ::testing::Values(
+        ShippedDemoCase{"island", "Demo end: frame 187, position 1576.61 77.73 1121.78, logs 2, blood 0.422"},
+        ShippedDemoCase{"searchlight",
+                        "Demo end: frame 485, position 1407.47 72.98 841.40, logs 0, blood 0.106"}),
+    [](const ::testing::TestParamInfo<ShippedDemoCase>& info) { return std::string(info.param.name); });
