@@ -2,7 +2,7 @@
 // the shoulder that keeps bright light from clipping, distance fog, the murk of the sea around
 // an eye below it, and the red of being watched ("blood").
 
-const vec3 HORIZON = vec3(0.29, 0.22, 0.30);    // haze colour, matching the sky box's horizon
+// HORIZON, the haze colour matching the sky box's horizon, comes from the engine.
 const float FOG_START = 180.0;                  // world units from the eye
 const float FOG_END = 780.0;                    // just inside the main camera's far plane
 const float FOG_MAX = 0.85;

@@ -123,7 +123,23 @@ void RenderPass::Begin() {
     UseProgramFor(kRenderLit);
 }
 
+bool RenderPass::PictureUnseen(const Camera& camera) const {
+    return camera.enableClipping && (camera.providesReflection || camera.providesRefraction) &&
+           engine->debug.frustumCulling && !sea.shownLastFrame;
+}
+
 void RenderPass::Run() {
+    if (PictureUnseen(*engine->renderingCamera)) {
+        // Nothing looks at the picture now; when the sea comes into view, it shows the haze
+        // until the picture is drawn again, a frame or two later.
+        GLfloat usual[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, usual);
+        const float* haze = ShaderLook::kHorizon;
+        glClearColor(haze[0], haze[1], haze[2], 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(usual[0], usual[1], usual[2], usual[3]);
+        return;
+    }
     Begin();
     // Draw order for this camera: by layer, the opaque layer nearest first, ties and the other
     // layers in registration order. Each entry also holds its screen's number in registration

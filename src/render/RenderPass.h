@@ -57,8 +57,12 @@ public:
     void End() override;
     void Init() override;
     void Release() override;
-    // Begin(), the operations in this camera's draw order (see above), End().
+    // Begin(), the operations in this camera's draw order (see above), End(). A water camera
+    // whose picture nothing will look at (see PictureUnseen()) only clears it to the haze.
     void Run() override;
+    // Whether `camera` is a water camera while the player saw no pixel of the sea in the frame
+    // before (with culling on: F8 off draws the pictures always).
+    bool PictureUnseen(const Camera& camera) const;
 
     void AddSpotLight(SpotLight* light);
     void SetDirectionalLight(DirectionalLight* light);

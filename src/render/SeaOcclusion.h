@@ -1,7 +1,8 @@
 #pragma once
-// SeaOcclusion: what the sea hides. The sea, opaque and drawn by every camera without
-// clipping, hides all that lies wholly below its lowest point inside its square from an eye
-// above it: such boxes need no draw. Held by the scene pass; the sea registers its box.
+// SeaOcclusion: what the sea hides, and whether it shows. The sea, opaque and drawn by every
+// camera without clipping, hides all that lies wholly below its lowest point inside its square
+// from an eye above it: such boxes need no draw. Held by the scene pass; the sea registers its
+// box, and tells whether the player saw any of it.
 
 #include "render/BoundingBox.h"
 
@@ -21,6 +22,11 @@ public:
     // A camera without a clipping plane whose eye is below the sea's plane sees the world as
     // from inside the water.
     bool EyeUnderSea(const Camera& camera) const;
+
+    // Whether any pixel of the sea showed in the player's view of the frame before (an
+    // occlusion query, read a frame late so that nothing waits for it): where the island
+    // hides the whole sea, nothing looks at the water pictures. Unknown counts as shown.
+    bool shownLastFrame = true;
 };
 
 } // namespace Engine

@@ -25,7 +25,10 @@ std::string Preamble() {
     for (const auto& [name, value] : integers)
         text += std::string("#define ") + name + " " + std::to_string(value) + "\n";
     // A float in GLSL: the material scales texture coordinates by it.
-    text += "#define SHADOW_MAP_SIZE " + std::to_string(ShaderLimit::kShadowMapSize) + ".0";
+    text += "#define SHADOW_MAP_SIZE " + std::to_string(ShaderLimit::kShadowMapSize) + ".0\n";
+    const float* haze = ShaderLook::kHorizon;
+    text += "#define HORIZON vec3(" + std::to_string(haze[0]) + ", " + std::to_string(haze[1]) + ", " +
+            std::to_string(haze[2]) + ")";
     return text;
 }
 

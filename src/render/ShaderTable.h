@@ -32,6 +32,10 @@ namespace Engine::ShaderLook {
 // logarithm and an exponential in every lane of every pixel.
 inline constexpr int kShininessSquarings = 6; // SHININESS_SQUARINGS
 inline constexpr float kShininess = static_cast<float>(1 << kShininessSquarings);
+// HORIZON: the dusk haze, the colour distance fog fades to (the sky box's horizon). The water
+// pictures hold it too while the sea is out of sight, so that a sea coming into view shows a
+// plain evening sea for the frame or two until its pictures are drawn again.
+inline constexpr float kHorizon[3] = {0.29f, 0.22f, 0.30f};
 } // namespace Engine::ShaderLook
 
 namespace Engine::TextureUnit {

@@ -78,10 +78,34 @@ void WaterRenderOperation::Execute() {
     inputs.texOffset = 0.0f;
     scene->SetDrawInputs(inputs);
 
+    // Whether the player saw the sea is counted, and read a frame later: by then the renderer
+    // has finished that frame, so nothing waits.
+    const bool playerView = engine->renderingCamera == engine->playerCamera;
+    if (playerView) {
+        if (shownQuery == 0)
+            glGenQueries(1, &shownQuery);
+        if (queryPending) {
+            GLuint anySample = 1;
+            glGetQueryObjectuiv(shownQuery, GL_QUERY_RESULT, &anySample);
+            scene->sea.shownLastFrame = anySample != 0;
+        }
+        glBeginQuery(GL_ANY_SAMPLES_PASSED, shownQuery);
+    }
     // The sea is cut into blocks like the terrain: the camera draws only those it sees, each
     // lit by the lamps that can reach it.
     DrawMeshParts(*mesh, water->meshBox, water->blockBoxes, *engine->renderingCamera, engine->debug.frustumCulling, scene);
+    if (playerView) {
+        glEndQuery(GL_ANY_SAMPLES_PASSED);
+        queryPending = true;
+    }
     glBindVertexArray(0);
+}
+
+void WaterRenderOperation::Release() {
+    if (shownQuery != 0)
+        glDeleteQueries(1, &shownQuery);
+    shownQuery = 0;
+    queryPending = false;
 }
 
 } // namespace Engine

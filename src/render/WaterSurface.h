@@ -3,6 +3,8 @@
 // drawn by the main camera only (render type 2) with a normal map, a du/dv distortion map
 // and the reflection and refraction textures of the two water cameras.
 
+#include <GL/glew.h>
+
 #include <vector>
 
 #include "engine/Component.h"
@@ -33,9 +35,15 @@ public:
 class WaterRenderOperation : public Operation, public SceneDraw {
 public:
     Mesh* mesh; // (not owned)
+    // Counts the samples of the sea the player's view draws; read in the next frame (0: none
+    // made yet).
+    GLuint shownQuery = 0;
+    bool queryPending = false;
 
     WaterRenderOperation(WaterSurface* water, Mesh* mesh);
     void Execute() override;
+    // Deletes the query (needs the context).
+    void Release() override;
     Layer DrawLayer() const override { return kWaterLayer; }
     float DistanceFrom(const glm::vec3&) const override { return 0.0f; }
 };

@@ -26,6 +26,7 @@
 #include "render/Camera.h"
 #include "render/Model.h"
 #include "render/RenderPass.h"
+#include "render/ShaderTable.h"
 #include "render/SpotLight.h"
 #include "render/WaterSurface.h"
 #include "resources/HeightMapResource.h"
@@ -323,4 +324,45 @@ TEST_F(LevelCulling, TheFastWaterPathChangesOnlyTheSeaAndOnlyALittle) {
     }
     // The two paths really differ: otherwise this test would compare a picture with itself.
     EXPECT_GT(largestSeaRmse, 0.0);
+}
+
+// Where the island hides the whole sea, nothing looks at the water pictures: the water cameras
+// then only clear them to the haze (the player's view counts the sea's pixels and the cameras
+// read that a frame later), and draw them again as soon as the sea shows. With culling off
+// they draw always.
+TEST_F(LevelCulling, TheWaterPicturesRestWhileTheSeaIsOutOfSight) {
+    Engine::Camera* reflection = movement->reflectionCamera;
+    ASSERT_NE(reflection, nullptr);
+    const glm::ivec2 size(reflection->width, reflection->height);
+    auto picture = [&] { return ReadTextureRgb(reflection->texture, size.x, size.y); };
+    // Whether every pixel of the picture is the haze.
+    auto allHaze = [&](const std::vector<uint8_t>& rgb) {
+        for (size_t i = 0; i < rgb.size(); ++i)
+            if (std::abs(rgb[i] - std::lround(Engine::ShaderLook::kHorizon[i % 3] * 255.0f)) > 1)
+                return false;
+        return true;
+    };
+    const glm::vec3 start = movement->entity->transformation->WorldPosition();
+    const Viewpoint overSea{"over the sea", start + glm::vec3(0.0f, 40.0f, 0.0f), start + glm::vec3(200.0f, -30.0f, 0.0f)};
+    // Inland, looking down at the ground at the feet: no sea in sight.
+    Engine::Model* palm = ModelOfResource(handles.models[Engine::SceneHandles::kPalm]);
+    ASSERT_NE(palm, nullptr);
+    const glm::vec3 base = palm->entity->transformation->WorldPosition();
+    const Viewpoint ground{"ground", Ground(base.x - 20.0f, base.z - 20.0f, 5.0f), Ground(base.x - 19.0f, base.z - 18.0f, 0.0f)};
+
+    Render(overSea, true);
+    EXPECT_TRUE(engine->renderPass->sea.shownLastFrame);
+    EXPECT_FALSE(allHaze(picture())) << "the sea's mirror picture is drawn while the sea shows";
+
+    const std::vector<uint8_t> restingView = Render(ground, true);
+    EXPECT_FALSE(engine->renderPass->sea.shownLastFrame);
+    EXPECT_TRUE(allHaze(picture())) << "the mirror picture was drawn with the sea out of sight";
+    // Nothing of it shows: the view is the one culling off draws with its pictures drawn.
+    const std::vector<uint8_t> drawnView = Render(ground, false);
+    EXPECT_FALSE(allHaze(picture())) << "culling off draws the water pictures always";
+    EXPECT_EQ(Rmse(restingView, drawnView), 0.0);
+
+    Render(overSea, true);
+    EXPECT_TRUE(engine->renderPass->sea.shownLastFrame);
+    EXPECT_FALSE(allHaze(picture())) << "the mirror picture is drawn again once the sea shows";
 }
