@@ -66,6 +66,9 @@ public:
     // what lies in the cone can shadow what the light lights, so the depth pass keeps to it.
     float lightConeDegrees = 0.0f;
     SpotCone lightCone; // from the eye towards the target, refreshed with the frustum
+    // A shadow camera: the depth pass's digest of what its map holds; 0: nothing known (a new
+    // or released target).
+    uint64_t shadowMapContents = 0;
     // A water camera's cheaper path (0: off). Its picture reaches the screen only wobbled by
     // the waves and mixed by the Fresnel term: meshes whose picture would be narrower than
     // `smallestDrawPixels` are not drawn, and draws whose box is smaller across than

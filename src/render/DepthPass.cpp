@@ -6,12 +6,66 @@
 
 #include "engine/GameEngine.h"
 #include "render/Camera.h"
+#include "render/Model.h"
 #include "render/ShaderProgram.h"
 #include "render/ShaderTable.h"
 
 namespace Engine {
 
+namespace {
+// FNV-1a, 64 bits: a cheap digest of the state that decides a shadow map's contents.
+class Digest {
+public:
+    void Add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            value = (value ^ bytes[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& item) {
+        Add(&item, sizeof item);
+    }
+    uint64_t Value() const { return value | 1u; } // 0 stays "nothing known"
+
+private:
+    uint64_t value = 14695981039346656037ull;
+};
+} // namespace
+
 DepthPass::DepthPass(GameEngine* engine) : Pass(engine) {}
+
+uint64_t DepthPass::ContentsDigest() const {
+    const Camera* camera = engine->renderingCamera;
+    Digest digest;
+    digest.Add(camera->projection);
+    digest.Add(camera->view);
+    digest.Add(camera->width);
+    digest.Add(camera->height);
+    digest.Add(engine->debug.frustumCulling);
+    digest.Add(engine->debug.wireframe);
+    for (size_t i = 0; i < operations.size(); ++i) {
+        const auto* depth = dynamic_cast<const DepthRenderOperation*>(operations[i]);
+        if (!depth) {
+            // A draw of another kind is not known to this digest: the map is always redrawn.
+            digest.Add(++unknownDraws);
+            continue;
+        }
+        if (!depth->WouldDraw())
+            continue;
+        digest.Add(i);
+        digest.Add(depth->WorldMatrix());
+    }
+    return digest.Value();
+}
+
+void DepthPass::Run() {
+    Camera* camera = engine->renderingCamera;
+    const uint64_t contents = ContentsDigest();
+    if (contents == camera->shadowMapContents)
+        return;
+    Pass::Run();
+    camera->shadowMapContents = contents;
+}
 
 DepthPass::~DepthPass() { delete program; }
 

@@ -5,6 +5,8 @@
 #include <GL/glew.h>
 #include <glm/glm.hpp>
 
+#include <cstdint>
+
 #include "engine/Pass.h"
 
 namespace Engine {
@@ -19,6 +21,10 @@ public:
     explicit DepthPass(GameEngine* engine);
     ~DepthPass() override;
 
+    // Draws the rendering camera's shadow map, unless the map holds what it would draw already:
+    // the same light space, the same switches, the same casters at the same places. A parked
+    // helicopter's map then costs nothing from frame to frame.
+    void Run() override;
     void Begin() override;
     void End() override;
     void Init() override;
@@ -26,6 +32,13 @@ public:
 
     // MVP = shadow camera projection × view × worldMatrix, for the next draw.
     void SetModelMatrix(const glm::mat4& worldMatrix);
+
+    // A digest of what the pass would draw for the rendering camera now; never 0.
+    uint64_t ContentsDigest() const;
+
+private:
+    // Counts digests taken with an operation the digest cannot see into, so that each differs.
+    mutable uint64_t unknownDraws = 0;
 };
 
 } // namespace Engine

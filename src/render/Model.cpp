@@ -64,7 +64,9 @@ void Model::Init() {
         worldBoxes.push_back(BoundingBox{glm::vec3(0.0f), glm::vec3(1.0f)});
         blockWorldBoxes.emplace_back();
         engine->renderPass->AddOperation(new MeshRenderOperation(this, mesh, index));
-        if (resource->castsShadows)
+        // The sky box is the sky at infinity, around whichever camera renders: it throws no
+        // shadow.
+        if (resource->castsShadows && !isSkybox)
             engine->depthPass->AddOperation(new DepthRenderOperation(this, mesh, index));
         // The mesh belongs to the shared resource: every model of it becomes sky box too.
         if (isSkybox)
@@ -168,21 +170,43 @@ bool MeshRenderOperation::StaysOnTop() const {
 DepthRenderOperation::DepthRenderOperation(Model* model, Mesh* mesh, int meshIndex)
     : Operation(model), mesh(mesh), meshIndex(meshIndex) {}
 
-void DepthRenderOperation::Execute() {
+namespace {
+// Whether `entity` is `carrier` or lies below it in the tree.
+bool CarriedBy(const Entity* entity, const Entity* carrier) {
+    for (; entity; entity = entity->parent)
+        if (entity == carrier)
+            return true;
+    return false;
+}
+} // namespace
+
+bool DepthRenderOperation::WouldDraw() const {
     Model* model = static_cast<Model*>(component);
     // Transparent and hidden models throw no shadow.
     if (model->alpha != 1.0f || model->hidden)
-        return;
-    GameEngine* engine = model->entity->engine;
-    // The rendering camera is the light's shadow camera. Sprite resources register no depth
-    // draws at all, so no render type needs an exception here.
+        return false;
+    // The rendering camera is the light's shadow camera, on the light's entity. A lamp throws
+    // no shadow of what carries it: a helicopter's body and rotors lie behind its search
+    // light, and left out they cannot make a parked helicopter's map change with its idling
+    // rotor. Sprite resources register no depth draws at all, so no render type needs an
+    // exception here.
+    const GameEngine* engine = model->entity->engine;
     const Camera* camera = engine->renderingCamera;
-    if (Culled(model, meshIndex, camera, engine, nullptr))
+    return !CarriedBy(model->entity, camera->entity) && !Culled(model, meshIndex, camera, engine, nullptr) &&
+           HasUsableMaterial(mesh, model->resource);
+}
+
+const glm::mat4& DepthRenderOperation::WorldMatrix() const {
+    return static_cast<Model*>(component)->entity->transformation->worldMatrix;
+}
+
+void DepthRenderOperation::Execute() {
+    if (!WouldDraw())
         return;
-    if (!HasUsableMaterial(mesh, model->resource))
-        return;
-    engine->depthPass->SetModelMatrix(model->entity->transformation->worldMatrix);
-    DrawVisibleParts(model, meshIndex, camera, engine, nullptr);
+    Model* model = static_cast<Model*>(component);
+    GameEngine* engine = model->entity->engine;
+    engine->depthPass->SetModelMatrix(WorldMatrix());
+    DrawVisibleParts(model, meshIndex, engine->renderingCamera, engine, nullptr);
 }
 
 } // namespace Engine

@@ -54,6 +54,10 @@ public:
 
     DepthRenderOperation(Model* model, Mesh* mesh, int meshIndex);
     void Execute() override;
+    // Whether Execute() would draw anything for the rendering camera (a light's shadow camera).
+    bool WouldDraw() const;
+    // The model's world matrix, with which it draws.
+    const glm::mat4& WorldMatrix() const;
 };
 
 } // namespace Engine

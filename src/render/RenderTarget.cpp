@@ -16,6 +16,7 @@ void CheckFramebufferComplete() {
 
 void RenderTarget::Create(Camera& camera) {
     const int width = camera.width, height = camera.height;
+    camera.shadowMapContents = 0;
     switch (camera.mode) {
     case Camera::Mode::kColourWithDepthBuffer:
     case Camera::Mode::kColourWithDepthTexture:
@@ -82,6 +83,7 @@ void RenderTarget::Release(Camera& camera) {
     if (camera.depthRenderbuffer != 0)
         glDeleteRenderbuffers(1, &camera.depthRenderbuffer);
     camera.framebuffer = camera.texture = camera.depthTexture = camera.depthRenderbuffer = 0;
+    camera.shadowMapContents = 0;
 }
 
 } // namespace Engine

@@ -114,9 +114,10 @@ TEST_F(ModelDraw, AMeshWithoutExactlyOneDiffuseTextureIsReportedOnceAndSkipped) 
     const GLuint first = PrimitivesInFrame();
     const GLuint second = PrimitivesInFrame();
     const std::string output = testing::internal::GetCapturedStdout();
-    // Two models × one drawable quad, in the scene pass and the shadow map.
+    // Two models × one drawable quad, in the scene pass and the shadow map; the second frame
+    // keeps the map, since nothing in it moved.
     EXPECT_EQ(first, 8u);
-    EXPECT_EQ(second, 8u);
+    EXPECT_EQ(second, 4u);
     for (const char* mesh : {"\"bare\" has 0 diffuse and 0 specular", "\"shiny\" has 1 diffuse and 2 specular"}) {
         const std::string line = std::string("Model objects/odd/odd.obj: mesh ") + mesh;
         const size_t at = output.find(line);
