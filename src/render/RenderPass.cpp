@@ -161,18 +161,27 @@ void RenderPass::Run() {
             std::get<3>(entry) = screens++;
     }
     std::sort(drawOrder.begin(), drawOrder.end());
+    // Mesa's software renderer bins a draw on this thread and queues the full scenes for its
+    // own threads without waiting for them. Wireframe (F3) lines cost it far more to bin than
+    // the triangles they outline, so a wireframe frame could queue a few hundred MB of scenes
+    // at once, and the heap keeps its high-water mark for good (src/engine/Main.cpp). In
+    // wireframe each draw is waited for, which costs those frames next to nothing: their time
+    // goes to the shading threads anyway.
+    const bool waitForEachDraw = engine->debug.wireframe;
     for (const auto& entry : drawOrder) {
         Operation* operation = operations[std::get<2>(entry)];
         const int screen = std::get<3>(entry);
         if (screen < 0) {
             operation->Execute();
-            continue;
+        } else {
+            const int newer = screens - 1 - screen;
+            const double depth = std::min(newer * kScreenDepthStep, kFarthestScreenDepth);
+            glDepthRange(depth, depth);
+            operation->Execute();
+            glDepthRange(0.0, 1.0);
         }
-        const int newer = screens - 1 - screen;
-        const double depth = std::min(newer * kScreenDepthStep, kFarthestScreenDepth);
-        glDepthRange(depth, depth);
-        operation->Execute();
-        glDepthRange(0.0, 1.0);
+        if (waitForEachDraw)
+            glFinish();
     }
     End();
 }
