@@ -34,8 +34,9 @@ private:
 
 DepthPass::DepthPass(GameEngine* engine) : Pass(engine) {}
 
-uint64_t DepthPass::ContentsDigest() const {
+uint64_t DepthPass::ContentsDigest() {
     const Camera* camera = engine->renderingCamera;
+    drawing.clear();
     Digest digest;
     digest.Add(camera->projection);
     digest.Add(camera->view);
@@ -48,10 +49,12 @@ uint64_t DepthPass::ContentsDigest() const {
         if (!depth) {
             // A draw of another kind is not known to this digest: the map is always redrawn.
             digest.Add(++unknownDraws);
+            drawing.push_back(operations[i]);
             continue;
         }
         if (!depth->WouldDraw())
             continue;
+        drawing.push_back(operations[i]);
         digest.Add(i);
         digest.Add(depth->WorldMatrix());
     }
@@ -63,7 +66,14 @@ void DepthPass::Run() {
     const uint64_t contents = ContentsDigest();
     if (contents == camera->shadowMapContents)
         return;
-    Pass::Run();
+    Begin();
+    for (Operation* operation : drawing) {
+        if (auto* depth = dynamic_cast<DepthRenderOperation*>(operation))
+            depth->Draw();
+        else
+            operation->Execute();
+    }
+    End();
     camera->shadowMapContents = contents;
 }
 

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Pass.h"
 
@@ -33,12 +34,15 @@ public:
     // MVP = shadow camera projection × view × worldMatrix, for the next draw.
     void SetModelMatrix(const glm::mat4& worldMatrix);
 
-    // A digest of what the pass would draw for the rendering camera now; never 0.
-    uint64_t ContentsDigest() const;
+    // A digest of what the pass would draw for the rendering camera now; never 0. Keeps those
+    // operations in `drawing`, for Run() to draw without asking each again.
+    uint64_t ContentsDigest();
 
 private:
+    // The operations the last digest found drawing, in pass order; reused from map to map.
+    std::vector<Operation*> drawing;
     // Counts digests taken with an operation the digest cannot see into, so that each differs.
-    mutable uint64_t unknownDraws = 0;
+    uint64_t unknownDraws = 0;
 };
 
 } // namespace Engine

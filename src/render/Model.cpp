@@ -201,8 +201,11 @@ const glm::mat4& DepthRenderOperation::WorldMatrix() const {
 }
 
 void DepthRenderOperation::Execute() {
-    if (!WouldDraw())
-        return;
+    if (WouldDraw())
+        Draw();
+}
+
+void DepthRenderOperation::Draw() {
     Model* model = static_cast<Model*>(component);
     GameEngine* engine = model->entity->engine;
     engine->depthPass->SetModelMatrix(WorldMatrix());

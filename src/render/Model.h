@@ -53,9 +53,12 @@ public:
     int meshIndex;
 
     DepthRenderOperation(Model* model, Mesh* mesh, int meshIndex);
+    // Draw() when WouldDraw().
     void Execute() override;
     // Whether Execute() would draw anything for the rendering camera (a light's shadow camera).
     bool WouldDraw() const;
+    // Draws the mesh's visible parts into the rendering camera's map, without asking WouldDraw().
+    void Draw();
     // The model's world matrix, with which it draws.
     const glm::mat4& WorldMatrix() const;
 };
