@@ -11,35 +11,12 @@
 namespace Engine {
 
 namespace {
-constexpr const char* kUsage = "usage: kestrova [--record FILE | --play FILE | --timedemo FILE]";
-
 std::string Hex(uint64_t value) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
     return text;
 }
 } // namespace
-
-bool DemoSession::ParseArguments(int argc, const char* const* argv, std::string& error) {
-    mode = Mode::kNone;
-    if (argc == 1)
-        return true;
-    const struct {
-        const char* option;
-        Mode mode;
-    } options[] = {{"--record", Mode::kRecord}, {"--play", Mode::kPlay}, {"--timedemo", Mode::kTimedemo}};
-    if (argc == 3) {
-        for (const auto& option : options) {
-            if (std::strcmp(argv[1], option.option) == 0 && argv[2][0] != '\0') {
-                mode = option.mode;
-                path = argv[2];
-                return true;
-            }
-        }
-    }
-    error = kUsage;
-    return false;
-}
 
 bool DemoSession::Start(DemoRun& run, Random& random, const std::vector<std::string>& levelFiles,
                         std::string& error) {

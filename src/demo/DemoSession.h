@@ -27,8 +27,6 @@ public:
     std::string path;
     DemoFile file;
 
-    // False with `error` (a usage line) for anything but no option or one of the three.
-    bool ParseArguments(int argc, const char* const* argv, std::string& error);
     // Ties the demo to the engine's `run` and `random` before the level is built: a recording
     // takes the level's identity and the generator's seed; a playback is loaded, checked
     // against the level's files and seeds the generator. False with `error` naming the file and

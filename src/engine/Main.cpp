@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/CommandLine.h"
 #include "config/GameConfig.h"
 #include "demo/DemoSession.h"
 #include "engine/EngineConstants.h"
@@ -18,6 +19,20 @@
 #include "platform/FatalError.h"
 #include "render/Camera.h"
 
+namespace {
+
+Engine::DemoSession::Mode ToDemoMode(Engine::CommandLine::Demo demo) {
+    switch (demo) {
+    case Engine::CommandLine::Demo::kRecord: return Engine::DemoSession::Mode::kRecord;
+    case Engine::CommandLine::Demo::kPlay: return Engine::DemoSession::Mode::kPlay;
+    case Engine::CommandLine::Demo::kTimedemo: return Engine::DemoSession::Mode::kTimedemo;
+    case Engine::CommandLine::Demo::kNone: break;
+    }
+    return Engine::DemoSession::Mode::kNone;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     // Mesa's software renderer allocates and frees large buffers every frame; with glibc's
     // default thresholds each one is a fresh mmap/munmap and a storm of page faults (frames
@@ -26,12 +41,27 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
 
-    Engine::DemoSession demoSession;
-    std::string problem;
-    if (!demoSession.ParseArguments(argc, argv, problem)) {
-        std::cout << problem << std::endl;
+    Engine::CommandLine commandLine;
+    std::string problem = commandLine.Parse(argc, argv);
+    if (!problem.empty()) {
+        std::cout << "kestrova: " << problem << "\n" << Engine::CommandLine::Usage() << std::flush;
         return 2;
     }
+    if (commandLine.help) {
+        std::cout << Engine::CommandLine::Usage() << std::flush;
+        return 0;
+    }
+    if (commandLine.version) {
+        std::cout << "kestrova " << KESTROVA_VERSION << std::endl;
+        return 0;
+    }
+    if (!commandLine.levelFolder.empty() || commandLine.generatedIsland) {
+        std::cout << "kestrova: --level and --island are not built into this version yet" << std::endl;
+        return 2;
+    }
+    Engine::DemoSession demoSession;
+    demoSession.mode = ToDemoMode(commandLine.demo);
+    demoSession.path = commandLine.demoPath;
 
     std::ifstream configFile(Engine::Files::kConfig);
     if (!configFile.is_open())
