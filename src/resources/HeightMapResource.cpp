@@ -60,6 +60,9 @@ void HeightMapResource::Load() {
 
     splatTexture = ChooseSplatTexture();
     splatTexture->EnsureLoaded();
+    // Only the GPU reads the painting from here on (the cache file was written from it).
+    if (splatTexture->createGLTexture)
+        splatTexture->ReleaseCpuCopy();
     mesh->diffuseTexture.push_back(splatTexture);
     mesh->SetupBuffers();
     meshes.push_back(mesh);

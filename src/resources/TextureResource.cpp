@@ -101,7 +101,7 @@ TextureResource::TextureResource(std::string fileName, bool createGLTexture)
 
 TextureResource::TextureResource(uint8_t* pixels, int width, int height, std::string name, int bytesPerPixel,
                                  bool createGLTexture)
-    : BaseResource(std::move(name)), createGLTexture(createGLTexture), ownedPixels(pixels) {
+    : BaseResource(std::move(name)), createGLTexture(createGLTexture), ownedPixels(pixels), inMemory(true) {
     assert(pixels != nullptr && width > 0 && height > 0);
     assert(bytesPerPixel == 3 || bytesPerPixel == 4);
     const bool rgb = bytesPerPixel == 3;
@@ -144,7 +144,20 @@ SDL_Surface* TextureResource::DecodeFile(const std::string& path, std::string& p
     return decoded;
 }
 
+void TextureResource::ReleaseCpuCopy() {
+    if (!surface)
+        return;
+    keptWidth = surface->w;
+    keptHeight = surface->h;
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+    delete[] ownedPixels;
+    ownedPixels = nullptr;
+}
+
 void TextureResource::Load() {
+    if (!surface && inMemory)
+        FatalError(name + ": an in-memory texture loaded again after its pixels were released");
     if (!surface) {
         std::string problem;
         SDL_Surface* decoded = DecodeFile(name, problem);

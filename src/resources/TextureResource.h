@@ -39,9 +39,16 @@ public:
     void Load() override;
 
     GLuint GetTextureId() override { return textureId; }
-    int GetWidth() override { return surface->w; }
-    int GetHeight() override { return surface->h; }
+    int GetWidth() override { return surface ? surface->w : keptWidth; }
+    int GetHeight() override { return surface ? surface->h : keptHeight; }
     void Prepare() override { Load(); }
+
+    // Frees the pixels on the CPU side once the GL texture holds them, for an image only the
+    // GPU reads: the island's painted texture is 48 MB that nothing on the CPU looks at again.
+    // Its size stays known. A file-backed texture decodes its file again if loaded again; an
+    // in-memory one cannot be, and Load() then stops the game saying so.
+    void ReleaseCpuCopy();
+    bool HasCpuCopy() const { return surface != nullptr; }
 
     int BytesPerPixel() const { return surface->format->BytesPerPixel; }
     const uint8_t* Pixels() const { return static_cast<const uint8_t*>(surface->pixels); }
@@ -65,6 +72,8 @@ public:
 
 private:
     uint8_t* ownedPixels = nullptr; // the wrapped buffer of an in-memory texture
+    bool inMemory = false;             // wraps a buffer: there is no file to decode again
+    int keptWidth = 0, keptHeight = 0; // the size, after ReleaseCpuCopy()
 };
 
 } // namespace Engine

@@ -108,8 +108,12 @@ TEST_F(TerrainCache, TheFirstLoadPaintsAndWritesTheBmpAndTheNextLoadReadsItInste
     EXPECT_EQ(mesh->diffuseTexture[0], static_cast<TextureRenderable*>(first->splatTexture));
     EXPECT_EQ(mesh->boundsMax.x, 64.0f);
     EXPECT_EQ(mesh->boundsMax.z, 64.0f);
+    // Only the GPU reads the painting after its upload: the CPU's copy is gone.
+    EXPECT_FALSE(first->splatTexture->HasCpuCopy());
+    EXPECT_EQ(first->splatTexture->GetWidth(), kSplat);
 
     HeightMapResource* second = LoadTerrain();
+    EXPECT_FALSE(second->splatTexture->HasCpuCopy()) << "read from the cache, uploaded, released";
     EXPECT_EQ(second->splatTexture->name, kBmpCache);
     for (TextureResource* layer : lastLayers)
         EXPECT_FALSE(layer->loaded) << layer->name << " was not needed: nothing was painted";

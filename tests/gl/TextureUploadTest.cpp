@@ -1,6 +1,7 @@
 // Texture upload: the format table (bytes per pixel and the case-sensitive ".tga" / ".bmp"
 // endings), read back texel by texel from the GL texture, for in-memory and decoded images.
 
+#include "FatalErrorCatcher.h"
 #include "GlTestSupport.h"
 #include "TempFolder.h"
 
@@ -187,4 +188,46 @@ TEST_F(TextureResource, ATextureWithoutGlTextureNeverTouchesTheGpu) {
     EXPECT_EQ(texture->textureId, 0u);
     EXPECT_TRUE(texture->loaded);
     delete texture;
+}
+
+TEST_F(TextureResource, ReleasingTheCpuCopyKeepsTheSizeAndTheGpuTexture) {
+    TestFiles::TempFolder folder;
+    const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    auto* source = new Engine::TextureResource(Copy(bytes), 3, 2, "source", 3, false);
+    const std::string path = folder.File("released.bmp");
+    ASSERT_EQ(SDL_SaveBMP(source->surface, path.c_str()), 0);
+    delete source;
+
+    auto* fromFile = new Engine::TextureResource(path, true);
+    auto* inMemory = new Engine::TextureResource(Copy(bytes), 3, 2, "painted", 3, true);
+    for (Engine::TextureResource* texture : {fromFile, inMemory}) {
+        texture->Load();
+        const std::vector<uint8_t> uploaded = ReadBack(texture);
+        texture->ReleaseCpuCopy();
+        EXPECT_FALSE(texture->HasCpuCopy()) << texture->name;
+        EXPECT_EQ(texture->GetWidth(), 3) << texture->name;
+        EXPECT_EQ(texture->GetHeight(), 2) << texture->name;
+        EXPECT_EQ(ReadBack(texture), uploaded) << texture->name << ": the GPU keeps its texels";
+        texture->ReleaseCpuCopy(); // a second release changes nothing
+        EXPECT_EQ(texture->GetWidth(), 3) << texture->name;
+    }
+
+    // A file-backed texture loaded again decodes its file again.
+    const std::vector<uint8_t> before = ReadBack(fromFile);
+    fromFile->Load();
+    EXPECT_TRUE(fromFile->HasCpuCopy());
+    EXPECT_EQ(ReadBack(fromFile), before);
+
+    // An in-memory one has nothing to decode: loading it again is refused, naming it.
+    {
+        TestFatal::ThrowOnFatal fatal;
+        try {
+            inMemory->Load();
+            ADD_FAILURE() << "an in-memory texture without pixels must not be uploaded";
+        } catch (const TestFatal::FatalErrorThrown& error) {
+            EXPECT_STREQ(error.what(), "painted: an in-memory texture loaded again after its pixels were released");
+        }
+    }
+    delete fromFile;
+    delete inMemory;
 }
