@@ -3,6 +3,7 @@
 
 #include <malloc.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -13,7 +14,7 @@
 #include "demo/DemoSession.h"
 #include "engine/EngineConstants.h"
 #include "engine/GameEngine.h"
-#include "game/GameFiles.h"
+#include "game/LevelChoice.h"
 #include "game/LevelLayout.h"
 #include "game/Player.h"
 #include "platform/FatalError.h"
@@ -29,6 +30,14 @@ Engine::DemoSession::Mode ToDemoMode(Engine::CommandLine::Demo demo) {
     case Engine::CommandLine::Demo::kNone: break;
     }
     return Engine::DemoSession::Mode::kNone;
+}
+
+// A folder named on the command line means the one the player started the game from, even if
+// the working directory changes later; the messages then name it whole.
+void MakeLevelFolderAbsolute(Engine::CommandLine& commandLine) {
+    std::error_code ignored;
+    if (!commandLine.levelFolder.empty())
+        commandLine.levelFolder = std::filesystem::absolute(commandLine.levelFolder, ignored).lexically_normal().string();
 }
 
 } // namespace
@@ -55,10 +64,7 @@ int main(int argc, char** argv) {
         std::cout << "kestrova " << KESTROVA_VERSION << std::endl;
         return 0;
     }
-    if (!commandLine.levelFolder.empty() || commandLine.generatedIsland) {
-        std::cout << "kestrova: --level and --island are not built into this version yet" << std::endl;
-        return 2;
-    }
+    MakeLevelFolderAbsolute(commandLine);
     Engine::DemoSession demoSession;
     demoSession.mode = ToDemoMode(commandLine.demo);
     demoSession.path = commandLine.demoPath;
@@ -71,6 +77,11 @@ int main(int argc, char** argv) {
     problem = config.Read(configFile, std::cout, Engine::Files::kConfig);
     if (!problem.empty())
         Engine::FatalError(problem);
+    // The level is checked whole before anything is built or any window opens.
+    const Game::LevelFiles levelFiles = Game::ChooseLevel(commandLine, problem);
+    if (!problem.empty())
+        Engine::FatalError(problem);
+    Game::CheckLevelFiles(levelFiles);
 
     auto* engine = new Engine::GameEngine(config.width, config.height, config.fullscreen, Game::Files::kWindowTitle);
     // The player's settings are optional: without the file every default holds.
@@ -80,13 +91,12 @@ int main(int argc, char** argv) {
     // Everything up to Run() only builds the scene tree and reads images on the CPU: the window,
     // the GL context and the physics world come to life in Run().
     // A demo is refused before anything is built: it belongs to the level's own files.
-    const std::vector<std::string> levelFiles = {Engine::Files::kHeightMap, Game::Files::kObjectMap};
-    if (!demoSession.Start(engine->demo, engine->random, levelFiles, problem)) {
+    if (!demoSession.Start(engine->demo, engine->random, levelFiles.IdentityFiles(), problem)) {
         std::cout << problem << std::endl;
         delete engine;
         return 1;
     }
-    const Game::BuiltLevel level = Game::BuildLevel(engine, config.Brightness());
+    const Game::BuiltLevel level = Game::BuildLevel(engine, config.Brightness(), levelFiles);
     engine->Run();
 
     int status = 0;
