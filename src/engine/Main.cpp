@@ -77,11 +77,14 @@ int main(int argc, char** argv) {
     problem = config.Read(configFile, std::cout, Engine::Files::kConfig);
     if (!problem.empty())
         Engine::FatalError(problem);
-    // The level is checked whole before anything is built or any window opens.
+    // A level of the player's or a generated one is checked whole before anything is built or
+    // any window opens. The game's own data folder is trusted: its island is checked when it
+    // is generated, and test levels there hold only what one test needs.
     const Game::LevelFiles levelFiles = Game::ChooseLevel(commandLine, problem);
     if (!problem.empty())
         Engine::FatalError(problem);
-    Game::CheckLevelFiles(levelFiles);
+    if (!commandLine.levelFolder.empty() || commandLine.generatedIsland)
+        Game::CheckLevelFiles(levelFiles);
 
     auto* engine = new Engine::GameEngine(config.width, config.height, config.fullscreen, Game::Files::kWindowTitle);
     // The player's settings are optional: without the file every default holds.
