@@ -196,3 +196,45 @@ INSTANTIATE_TEST_SUITE_P(E2E, RefusedLevel, ::testing::ValuesIn(AllRefusals()),
                          [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// The game played to a win on the test's own island, given by a relative folder: six logs
+// taken and delivered, the win screen over the middle of the window.
+TEST(LevelFolder, AnIslandMadeByTheTestIsPlayedToAWin) {
+    XServer x;
+    WorkDir dir;
+    dir.CopyGameData();
+    dir.WriteConfig(640, 480);
+    Level().Write(dir, "islands/flat");
+
+    GameProcess game(x, dir, {}, {"--level", "islands/flat"});
+    ASSERT_TRUE(game.WaitForWindow(300s)) << game.Output();
+    game.Tap("F2"); // a frame-rate line every frame tells us how many frames have passed
+    ASSERT_TRUE(game.WaitForOutput("FPS: ", 120s, 5)) << game.Output();
+    game.Hold("Return", 1500ms);
+    auto waitFrames = [&](int frames) {
+        return game.WaitForOutput("FPS: ", 120s, Count(game.Output(), "FPS: ") + frames);
+    };
+    ASSERT_TRUE(waitFrames(20)); // the player lands
+    // Take, deliver (a delivery may take the next log in the same frame), until all six are in.
+    for (int press = 0; press < 16 && CountDistanceLines(game.Output()) < 6; ++press) {
+        game.Tap("e");
+        ASSERT_TRUE(waitFrames(3)) << game.Output();
+    }
+    // The last log is delivered with one more press.
+    game.Tap("e");
+    ASSERT_TRUE(waitFrames(10));
+    game.Tap("e");
+    ASSERT_TRUE(waitFrames(10));
+    EXPECT_EQ(CountDistanceLines(game.Output()), 6) << game.Output();
+    const fs::path shot = dir.Path() / "win-shot.png";
+    ASSERT_TRUE(game.Screenshot(shot));
+    const Rgb screen = AverageColour(shot, 320 - 100, 240 - 50, 200, 100);
+    const Rgb image = AverageColour(dir.Path() / "textures/win.png", 440 - 100, 200 - 50, 200, 100);
+    EXPECT_NEAR(screen.r, image.r, 12.0) << shot;
+    EXPECT_NEAR(screen.g, image.g, 12.0);
+    EXPECT_NEAR(screen.b, image.b, 12.0);
+    if (HasFailure())
+        fs::copy_file(shot, fs::path(KESTROVA_RUN_DIR) / "level-win-shot-failed.png",
+                      fs::copy_options::overwrite_existing);
+    EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
+}
