@@ -238,3 +238,40 @@ TEST(LevelFolder, AnIslandMadeByTheTestIsPlayedToAWin) {
                       fs::copy_options::overwrite_existing);
     EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
 }
+
+// --island: generated into the player's cache folder on the first start, played from there on
+// the next; "random" says which seed it drew, and that island is kept under its seed.
+TEST(GeneratedIsland, IsGeneratedOnceIntoTheCacheAndPlayedAgainFromIt) {
+    XServer x;
+    WorkDir dir;
+    dir.CopyGameData();
+    dir.WriteConfig(320, 240);
+    const std::vector<std::string> env{"XDG_CACHE_HOME=" + (dir.Path() / "cache").string()};
+    const fs::path island = dir.Path() / "cache/kestrova/islands/31337";
+    // A tiny painted texture of our own, ready beside the height map to come, so that nothing
+    // is painted (minutes under the sanitizers).
+    dir.WriteRgbPng("cache/kestrova/islands/31337/heightmap.png.tex.png", 16, 16,
+                    [](int a, int b) -> uint32_t { return ((a + b) % 2) ? 0x6a8f3cu : 0xc2b280u; });
+    for (int start = 0; start < 2; ++start) {
+        GameProcess game(x, dir, env, {"--island", "31337"});
+        ASSERT_TRUE(game.WaitUntilPlaying(300s)) << game.Output();
+        EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
+        EXPECT_EQ(Count(game.Output(), "Generating island 31337 into " + island.string()), start == 0 ? 1 : 0)
+            << game.Output();
+        EXPECT_EQ(ImageSize(island / "heightmap.png"), std::make_pair(256, 256));
+        EXPECT_EQ(ImageSize(island / "objectmap.png"), std::make_pair(256, 256));
+        EXPECT_FALSE(fs::exists(island / "heightmap.png.tex.bmp"));
+    }
+
+    // A random seed is printed; its level is refused like any other when a demo does not fit,
+    // so the game stops before any window, and the island stays in the cache under its seed.
+    GameProcess random(x, dir, env, {"--island", "random", "--play", "missing.kdm"});
+    EXPECT_EQ(random.WaitForExit(120s), 1) << random.Output();
+    const std::string out = random.Output();
+    const size_t at = out.find("Island seed ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string seed = out.substr(at + 12, out.find(' ', at + 12) - (at + 12));
+    EXPECT_NE(out.find("(kestrova --island " + seed + " plays it again)"), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(dir.Path() / "cache/kestrova/islands" / seed / "objectmap.png")) << out;
+    EXPECT_EQ(out.find("Using OpenGL"), std::string::npos) << out;
+}
