@@ -18,6 +18,7 @@
 #include "game/LevelLayout.h"
 #include "game/Player.h"
 #include "platform/FatalError.h"
+#include "platform/WholeFile.h"
 #include "render/Camera.h"
 
 namespace {
@@ -40,9 +41,8 @@ void MakeLevelFolderAbsolute(Engine::CommandLine& commandLine) {
         commandLine.levelFolder = std::filesystem::absolute(commandLine.levelFolder, ignored).lexically_normal().string();
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The whole program; main only guards it.
+int Play(int argc, char** argv) {
     // Mesa's software renderer allocates and frees large buffers every frame; with glibc's
     // default thresholds each one is a fresh mmap/munmap and a storm of page faults (frames
     // 2-3x slower). Keeping such blocks on the heap costs nothing on a real GPU driver.
@@ -69,6 +69,10 @@ int main(int argc, char** argv) {
     demoSession.mode = ToDemoMode(commandLine.demo);
     demoSession.path = commandLine.demoPath;
 
+    // A folder opens like a file and reads as nothing: it would pass for an empty one.
+    for (const char* file : {Engine::Files::kConfig, Engine::Files::kSettings})
+        if (Engine::IsFolder(file))
+            Engine::FatalError(std::string(file) + ": is a folder, not a file");
     std::ifstream configFile(Engine::Files::kConfig);
     if (!configFile.is_open())
         Engine::FatalError(std::string("Could not open ") + Engine::Files::kConfig +
@@ -117,4 +121,16 @@ int main(int argc, char** argv) {
         std::cout << Engine::DemoSession::TimedemoLine(engine->demo.playbackFrameMs) << std::endl;
     delete engine;
     return status;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // Every failure the game foresees is reported where it happens; this only keeps a library
+    // exception nobody foresaw from ending the game without a word.
+    try {
+        return Play(argc, argv);
+    } catch (const std::exception& error) {
+        std::cout << "kestrova: " << error.what() << std::endl;
+        return 1;
+    }
 }
