@@ -13,7 +13,7 @@ IslandPlan SeededPlan(uint32_t seed, uint32_t attempt) {
     for (float& phase : plan.coastPhases)
         phase = random.Range(0.0f, 6.2831853f);
     // The start on a beach, the collecting place a short walk inland of it, as on the game's
-    // own island, so its arrow is in view from the start.
+    // own island.
     const float startAngle = random.Range(0.0f, 360.0f);
     plan.start = {startAngle, random.Range(0.05f, 0.10f)};
     plan.collectingPlace = {startAngle + random.Range(-8.0f, 8.0f), random.Range(0.26f, 0.36f)};
