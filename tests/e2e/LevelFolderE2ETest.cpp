@@ -275,3 +275,18 @@ TEST(GeneratedIsland, IsGeneratedOnceIntoTheCacheAndPlayedAgainFromIt) {
     EXPECT_TRUE(fs::exists(dir.Path() / "cache/kestrova/islands" / seed / "objectmap.png")) << out;
     EXPECT_EQ(out.find("Using OpenGL"), std::string::npos) << out;
 }
+
+// A demo belongs to its level: the shipped one, recorded on the game's own island, is refused
+// on an island of the player's before any window opens.
+TEST(LevelFolder, ADemoOfTheGamesOwnIslandIsRefusedOnAnother) {
+    XServer x;
+    WorkDir dir;
+    dir.CopyGameData();
+    dir.WriteConfig(320, 240);
+    Level().Write(dir, "mylevel");
+    const std::string demo = std::string(KESTROVA_SOURCE_DIR) + "/demos/island.kdm";
+    GameProcess game(x, dir, {}, {"--level", "mylevel", "--play", demo});
+    EXPECT_EQ(game.WaitForExit(120s), 1) << game.Output();
+    EXPECT_NE(game.Output().find(demo + ": a demo of another level"), std::string::npos) << game.Output();
+    EXPECT_EQ(game.Output().find("Using OpenGL"), std::string::npos) << game.Output();
+}
