@@ -1,6 +1,6 @@
 // Fuzz target: any pair of small maps through the level check. It never reads outside either
 // map whatever their sizes, always names a file in what it says, and a level it lets through
-// has one start from which the collecting place and every log are reached on foot.
+// has one start from which every collecting place and every log are reached on foot.
 
 #include <cstddef>
 #include <cstdint>
@@ -66,9 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int j = 0; j < maps.objectMapWidth; ++j)
         for (int i = 0; i < maps.objectMapHeight; ++i) {
             const uint8_t* c = maps.Colour(j, i);
-            const bool needed = c[0] == 255 && c[1] == 255 && c[2] == 255; // a log
-            if (needed && !reached[static_cast<size_t>(j) * maps.heightMapHeight + i])
-                Fuzz::Violated("a level with a log out of reach passed");
+            const bool log = c[0] == 255 && c[1] == 255 && c[2] == 255;
+            const bool collectingPlace = c[0] == 0 && c[1] == 255 && c[2] == 255;
+            if ((log || collectingPlace) && !reached[static_cast<size_t>(j) * maps.heightMapHeight + i])
+                Fuzz::Violated("a level with a log or the collecting place out of reach passed");
         }
     return 0;
 }
