@@ -4,8 +4,9 @@
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
+
+#include "platform/WholeFile.h"
 
 namespace Engine {
 
@@ -91,12 +92,13 @@ uint64_t Fnv1a(const void* data, size_t size, uint64_t hash) {
 bool LevelIdentity(const std::vector<std::string>& files, uint64_t& identity, std::string& error) {
     uint64_t hash = Fnv1a(nullptr, 0);
     for (const std::string& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            error = file + ": cannot be read to identify the level";
+        std::string bytes;
+        const FileReadResult read = ReadWholeFile(file, bytes);
+        if (read != FileReadResult::kRead) {
+            error = file + (read == FileReadResult::kFolder ? ": is a folder, not a file of the level"
+                                                             : ": cannot be read to identify the level");
             return false;
         }
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         hash = Fnv1a(bytes.data(), bytes.size(), hash);
     }
     identity = hash;
@@ -224,12 +226,13 @@ bool DemoFile::Save(const std::string& path, std::string& error) const {
 }
 
 bool DemoFile::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be opened";
-        return false;
+    std::string text;
+    switch (ReadWholeFile(path, text)) {
+    case FileReadResult::kRead: break;
+    case FileReadResult::kFolder: error = path + ": is a folder, not a demo file"; return false;
+    case FileReadResult::kCannotOpen: error = path + ": cannot be opened"; return false;
+    case FileReadResult::kCannotRead: error = path + ": cannot be read"; return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string problem;
     if (!FromText(text, problem)) {
         error = path + ": " + problem;

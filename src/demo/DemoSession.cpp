@@ -7,6 +7,7 @@
 
 #include "demo/DemoRun.h"
 #include "demo/Random.h"
+#include "platform/WholeFile.h"
 
 namespace Engine {
 
@@ -26,6 +27,10 @@ bool DemoSession::Start(DemoRun& run, Random& random, const std::vector<std::str
     if (!LevelIdentity(levelFiles, level, error))
         return false;
     if (mode == Mode::kRecord) {
+        if (IsFolder(path)) {
+            error = path + ": is a folder, not a demo file";
+            return false;
+        }
         // Found out now, not after the player's whole game: the demo can be written there.
         const std::string probe = path + ".tmp";
         if (!std::ofstream(probe, std::ios::binary | std::ios::trunc)) {

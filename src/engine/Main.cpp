@@ -3,6 +3,7 @@
 
 #include <malloc.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -13,10 +14,11 @@
 #include "demo/DemoSession.h"
 #include "engine/EngineConstants.h"
 #include "engine/GameEngine.h"
-#include "game/GameFiles.h"
+#include "game/LevelChoice.h"
 #include "game/LevelLayout.h"
 #include "game/Player.h"
 #include "platform/FatalError.h"
+#include "platform/WholeFile.h"
 #include "render/Camera.h"
 
 namespace {
@@ -31,9 +33,16 @@ Engine::DemoSession::Mode ToDemoMode(Engine::CommandLine::Demo demo) {
     return Engine::DemoSession::Mode::kNone;
 }
 
-} // namespace
+// A folder named on the command line means the one the player started the game from, even if
+// the working directory changes later; the messages then name it whole.
+void MakeLevelFolderAbsolute(Engine::CommandLine& commandLine) {
+    std::error_code ignored;
+    if (!commandLine.levelFolder.empty())
+        commandLine.levelFolder = std::filesystem::absolute(commandLine.levelFolder, ignored).lexically_normal().string();
+}
 
-int main(int argc, char** argv) {
+// The whole program; main only guards it.
+int Play(int argc, char** argv) {
     // Mesa's software renderer allocates and frees large buffers every frame; with glibc's
     // default thresholds each one is a fresh mmap/munmap and a storm of page faults (frames
     // 2-3x slower). Keeping such blocks on the heap costs nothing on a real GPU driver.
@@ -55,14 +64,15 @@ int main(int argc, char** argv) {
         std::cout << "kestrova " << KESTROVA_VERSION << std::endl;
         return 0;
     }
-    if (!commandLine.levelFolder.empty() || commandLine.generatedIsland) {
-        std::cout << "kestrova: --level and --island are not built into this version yet" << std::endl;
-        return 2;
-    }
+    MakeLevelFolderAbsolute(commandLine);
     Engine::DemoSession demoSession;
     demoSession.mode = ToDemoMode(commandLine.demo);
     demoSession.path = commandLine.demoPath;
 
+    // A folder opens like a file and reads as nothing: it would pass for an empty one.
+    for (const char* file : {Engine::Files::kConfig, Engine::Files::kSettings})
+        if (Engine::IsFolder(file))
+            Engine::FatalError(std::string(file) + ": is a folder, not a file");
     std::ifstream configFile(Engine::Files::kConfig);
     if (!configFile.is_open())
         Engine::FatalError(std::string("Could not open ") + Engine::Files::kConfig +
@@ -71,6 +81,14 @@ int main(int argc, char** argv) {
     problem = config.Read(configFile, std::cout, Engine::Files::kConfig);
     if (!problem.empty())
         Engine::FatalError(problem);
+    // A level of the player's or a generated one is checked whole before anything is built or
+    // any window opens. The game's own data folder is trusted: its island is checked when it
+    // is generated, and test levels there hold only what one test needs.
+    const Game::LevelFiles levelFiles = Game::ChooseLevel(commandLine, problem);
+    if (!problem.empty())
+        Engine::FatalError(problem);
+    if (!commandLine.levelFolder.empty() || commandLine.generatedIsland)
+        Game::CheckLevelFiles(levelFiles);
 
     auto* engine = new Engine::GameEngine(config.width, config.height, config.fullscreen, Game::Files::kWindowTitle);
     // The player's settings are optional: without the file every default holds.
@@ -80,13 +98,12 @@ int main(int argc, char** argv) {
     // Everything up to Run() only builds the scene tree and reads images on the CPU: the window,
     // the GL context and the physics world come to life in Run().
     // A demo is refused before anything is built: it belongs to the level's own files.
-    const std::vector<std::string> levelFiles = {Engine::Files::kHeightMap, Game::Files::kObjectMap};
-    if (!demoSession.Start(engine->demo, engine->random, levelFiles, problem)) {
+    if (!demoSession.Start(engine->demo, engine->random, levelFiles.IdentityFiles(), problem)) {
         std::cout << problem << std::endl;
         delete engine;
         return 1;
     }
-    const Game::BuiltLevel level = Game::BuildLevel(engine, config.Brightness());
+    const Game::BuiltLevel level = Game::BuildLevel(engine, config.Brightness(), levelFiles);
     engine->Run();
 
     int status = 0;
@@ -104,4 +121,16 @@ int main(int argc, char** argv) {
         std::cout << Engine::DemoSession::TimedemoLine(engine->demo.playbackFrameMs) << std::endl;
     delete engine;
     return status;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // Every failure the game foresees is reported where it happens; this only keeps a library
+    // exception nobody foresaw from ending the game without a word.
+    try {
+        return Play(argc, argv);
+    } catch (const std::exception& error) {
+        std::cout << "kestrova: " << error.what() << std::endl;
+        return 1;
+    }
 }

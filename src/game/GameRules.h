@@ -30,6 +30,18 @@ inline constexpr float kSkyboxScale = 280.0f;
 inline constexpr float kSkyboxOffsetZ = -250.0f;
 } // namespace Game::Level
 
+namespace Game::LevelRules {
+// What the level check calls walkable, kept inside what the player's controller does: it climbs
+// no face steeper than 45 degrees (rise over run 1), so a step between neighbouring samples may
+// rise at most this much over their distance.
+inline constexpr float kClimbableSlope = 0.8f;
+// Ground this far under the sea surface can still be waded; deeper water stops the walk.
+inline constexpr float kWadeDepth = 4.0f;
+// Around a rock's spot nothing may stand and no one walks: its largest box (3 × 15 on a side)
+// turned any way about its spot.
+inline constexpr float kRockReach = 32.0f;
+} // namespace Game::LevelRules
+
 namespace Game::Helicopter {
 inline constexpr float kHoverHeight = 140.0f;       // above the ground below the helicopter
 inline constexpr float kHoverHeightPerIndex = 40.0f; // each further helicopter flies this much higher

@@ -16,6 +16,7 @@
 #include "game/GameSounds.h"
 #include "game/HelicopterBehaviour.h"
 #include "game/Hud.h"
+#include "game/LevelCheck.h"
 #include "game/WoodInteraction.h"
 #include "physics/BoxGeometry.h"
 #include "physics/CapsuleGeometry.h"
@@ -75,11 +76,11 @@ glm::vec3 ObjectPosition(int j, int i, int mapWidth, int mapHeight, const Engine
     return {x, terrain.GetSurfaceHeight(x, z), z};
 }
 
-BuiltLevel BuildLevel(Engine::GameEngine* engine, float brightness) {
+BuiltLevel BuildLevel(Engine::GameEngine* engine, float brightness, const LevelFiles& files) {
     BuiltLevel level;
     level.handles = Engine::BuildScene(engine, brightness);
-    level.terrain = Engine::CreateTerrain(engine->rootEntity);
-    auto* objectMap = new Engine::TextureResource(Files::kObjectMap, false);
+    level.terrain = Engine::CreateTerrain(engine->rootEntity, files.terrain);
+    auto* objectMap = new Engine::TextureResource(files.objectMap, false);
     objectMap->EnsureLoaded();
     PlaceObjects(objectMap, engine->rootEntity, level.terrain, level.handles);
     auto* hud = new Hud(level.handles.player);
@@ -127,10 +128,7 @@ void PlaceObjects(Engine::TextureResource* objectMap, Entity* root, Engine::Heig
             } else if (Is(pixel, kCollectingPlaceColour)) {
                 CreateCollectingPlace(root, handles.models[Models::kArrow], position, handles.player);
             } else {
-                // Which pixel and which colour, so the map can be mended where it is wrong.
-                std::cout << "Object map " << objectMap->name << ": pixel (" << j << ", " << i << ") has colour ("
-                          << int(pixel[0]) << ", " << int(pixel[1]) << ", " << int(pixel[2])
-                          << "), which stands for no object" << std::endl;
+                std::cout << UnknownColourLine(objectMap->name, j, i, pixel) << std::endl;
                 Engine::FatalError("Unknown object placed");
             }
         }

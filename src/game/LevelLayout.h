@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/FixedScene.h"
+#include "game/LevelFiles.h"
 
 namespace Engine {
 class Entity;
@@ -32,13 +33,13 @@ inline constexpr ObjectColour kParkedHelicopterColour{0, 0, 255};
 inline constexpr ObjectColour kFlyingHelicopterColour{0, 255, 0};
 inline constexpr ObjectColour kCollectingPlaceColour{0, 255, 255};
 
-// The whole level as the game starts it, read from the working directory: the fixed scene,
-// the island, the objects of the object map and the sounds that watch them.
+// The whole level as the game starts it from its files (the game's own by default): the fixed
+// scene, the island, the objects of the object map and the sounds that watch them.
 struct BuiltLevel {
     Engine::SceneHandles handles;
     Engine::HeightMapResource* terrain = nullptr;
 };
-BuiltLevel BuildLevel(Engine::GameEngine* engine, float brightness);
+BuiltLevel BuildLevel(Engine::GameEngine* engine, float brightness, const LevelFiles& files = {});
 
 void PlaceObjects(Engine::TextureResource* objectMap, Engine::Entity* root, Engine::HeightMapResource* terrain,
                   const Engine::SceneHandles& handles);

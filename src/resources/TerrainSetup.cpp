@@ -12,21 +12,15 @@
 #include "platform/FatalError.h"
 #include "render/Model.h"
 #include "resources/HeightMapResource.h"
+#include "resources/HeightMapSize.h"
 #include "resources/TextureResource.h"
 
 namespace Engine {
 
 namespace {
-struct Layer {
-    const char* file;
-    double minHeight, maxHeight; // normalised height-map bytes
-};
-// Sand, grass, stone: each range overlaps the next, where the painter blends them.
-const Layer kLayers[] = {
-    {Files::kSandLayer, World::kSandHeights.bottom, World::kSandHeights.top},
-    {Files::kGrassLayer, World::kGrassHeights.bottom, World::kGrassHeights.top},
-    {Files::kStoneLayer, World::kStoneHeights.bottom, World::kStoneHeights.top},
-};
+// Sand, grass, stone (the order of TerrainFiles::layers): each range of normalised height-map
+// bytes overlaps the next, where the painter blends them.
+const World::HeightBand kLayerHeights[] = {World::kSandHeights, World::kGrassHeights, World::kStoneHeights};
 constexpr float kTileFriction = 0.5f;
 constexpr float kTileRestitution = 0.5f;
 constexpr float kTileDensity = 10.0f;
@@ -37,24 +31,22 @@ constexpr float kWallBottom = -256.0f;
 constexpr float kWallTop = 2048.0f;
 } // namespace
 
-HeightMapResource* CreateIslandResource() {
+HeightMapResource* CreateIslandResource(const TerrainFiles& files) {
     TextureResource* layerTextures[3];
     for (int i = 0; i < 3; ++i)
-        layerTextures[i] = new TextureResource(kLayers[i].file, true);
-    auto* heightMap = new TextureResource(Files::kHeightMap, false);
+        layerTextures[i] = new TextureResource(files.layers[i], true);
+    auto* heightMap = new TextureResource(files.heightMap, false);
     heightMap->EnsureLoaded();
 
-    const int width = heightMap->GetWidth(), height = heightMap->GetHeight();
-    const int tiles = World::kTilesPerSide;
-    // The island is cut into 8 × 8 equal tiles of whole samples.
-    if (width < tiles || height < tiles || width % tiles != 0 || height % tiles != 0)
-        FatalError(std::string(Files::kHeightMap) + ": the height map is " + std::to_string(width) + " x " +
-                   std::to_string(height) + " pixels; both sides must be multiples of " + std::to_string(tiles));
+    const std::string sizeProblem =
+        HeightMapSizeProblem(files.heightMap, heightMap->GetWidth(), heightMap->GetHeight());
+    if (!sizeProblem.empty())
+        FatalError(sizeProblem);
 
     const glm::vec3 islandSize(World::kIslandSizeX, World::kIslandMaxHeight, World::kIslandSizeZ);
     auto* terrain = new HeightMapResource(heightMap, islandSize, World::kSplatSize, World::kSplatSize);
     for (int i = 0; i < 3; ++i)
-        terrain->AddTexture(layerTextures[i], kLayers[i].minHeight, kLayers[i].maxHeight);
+        terrain->AddTexture(layerTextures[i], kLayerHeights[i].bottom, kLayerHeights[i].top);
     return terrain;
 }
 
@@ -117,8 +109,8 @@ void AddIslandWalls(Entity* root, const glm::vec3& islandSize) {
     }
 }
 
-HeightMapResource* CreateTerrain(Entity* root) {
-    HeightMapResource* terrain = CreateIslandResource();
+HeightMapResource* CreateTerrain(Entity* root, const TerrainFiles& files) {
+    HeightMapResource* terrain = CreateIslandResource(files);
     TextureResource* heightMap = terrain->heightMap;
     const glm::vec3 islandSize = terrain->size;
     const int tiles = World::kTilesPerSide;

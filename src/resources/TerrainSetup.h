@@ -3,7 +3,11 @@
 // tiles and its edge walls, built once before the engine runs. Returns the terrain resource for
 // ground-height queries.
 
+#include <string>
+
 #include <glm/glm.hpp>
+
+#include "engine/EngineConstants.h"
 
 namespace Engine {
 
@@ -11,7 +15,14 @@ class Entity;
 class HeightMapResource;
 class TextureResource;
 
-HeightMapResource* CreateTerrain(Entity* root);
+// The files an island's terrain is made of: its height map and its painted layers (sand, grass,
+// stone), the game's own unless a level of the player's says otherwise.
+struct TerrainFiles {
+    std::string heightMap = Files::kHeightMap;
+    std::string layers[3] = {Files::kSandLayer, Files::kGrassLayer, Files::kStoneLayer};
+};
+
+HeightMapResource* CreateTerrain(Entity* root, const TerrainFiles& files = {});
 
 // The static height-field tiles of a terrain drawn from `heightMap` over `islandSize`, cut
 // into tilesPerSide × tilesPerSide tiles, each on a child of `root`; they lie on the drawn
@@ -24,6 +35,6 @@ void AddIslandWalls(Entity* root, const glm::vec3& islandSize);
 
 // The island's terrain resource alone (height map loaded, layers added, nothing drawn yet);
 // stops the game if the height map cannot be cut into the physics tiles.
-HeightMapResource* CreateIslandResource();
+HeightMapResource* CreateIslandResource(const TerrainFiles& files = {});
 
 } // namespace Engine

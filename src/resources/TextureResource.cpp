@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "engine/EngineConstants.h"
@@ -121,6 +122,12 @@ TextureResource::~TextureResource() {
 }
 
 SDL_Surface* TextureResource::DecodeFile(const std::string& path, std::string& problem) {
+    // A folder opens for reading like a file and then reads as nothing; say what it is.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        problem = "this is a folder, not an image file";
+        return nullptr;
+    }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
         problem = SDL_GetError();

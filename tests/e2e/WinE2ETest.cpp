@@ -3,44 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-
 #include "GameProcess.h"
 
 using namespace E2E;
 using namespace std::chrono_literals;
-
-namespace {
-
-// A line that holds only a decimal number ("42" or "42.5").
-bool IsNumberLine(const std::string& line) {
-    const size_t point = line.find('.');
-    const std::string whole = line.substr(0, point);
-    const std::string fraction = point == std::string::npos ? "1" : line.substr(point + 1);
-    auto allDigits = [](const std::string& text) {
-        return !text.empty() &&
-               std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-    };
-    return allDigits(whole) && allDigits(fraction);
-}
-
-// Lines that hold only a number: the distance printed when a log is first taken.
-int CountDistanceLines(const std::string& output) {
-    int count = 0;
-    std::string line;
-    for (char c : output) {
-        if (c != '\n') {
-            line += c;
-            continue;
-        }
-        count += IsNumberLine(line) ? 1 : 0;
-        line.clear();
-    }
-    return count;
-}
-
-} // namespace
 
 TEST(Game, SixLogsDeliveredWinTheGame) {
     XServer x;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -504,6 +505,31 @@ std::pair<int, int> ImageSize(const fs::path& image) {
     std::pair<int, int> size{-1, -1};
     std::istringstream(output) >> size.first >> size.second;
     return size;
+}
+
+bool IsNumberLine(const std::string& line) {
+    const size_t point = line.find('.');
+    const std::string whole = line.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "1" : line.substr(point + 1);
+    auto allDigits = [](const std::string& text) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    };
+    return allDigits(whole) && allDigits(fraction);
+}
+
+int CountDistanceLines(const std::string& output) {
+    int count = 0;
+    std::string line;
+    for (char c : output) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        count += IsNumberLine(line) ? 1 : 0;
+        line.clear();
+    }
+    return count;
 }
 
 } // namespace E2E

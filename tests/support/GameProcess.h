@@ -154,6 +154,10 @@ private:
     int Xdo(const std::vector<std::string>& args, std::string* output = nullptr);
 };
 
+// A line that holds only a decimal number ("42" or "42.5").
+bool IsNumberLine(const std::string& line);
+// Lines that hold only a number: the distance the game prints when a log is first taken.
+int CountDistanceLines(const std::string& output);
 // Count of non-overlapping occurrences of `text` in `haystack`.
 int Count(const std::string& haystack, const std::string& text);
 // Average RGB of a pixel block of a PNG file, via ImageMagick; {-1,-1,-1} if unreadable.

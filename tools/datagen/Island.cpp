@@ -4,6 +4,7 @@
 #include "Noise.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Datagen {
@@ -11,7 +12,6 @@ namespace Datagen {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr uint32_t kSeed = 0x15A1Du;
 
 float SmoothStep(float edge0, float edge1, float x) {
     float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -20,28 +20,30 @@ float SmoothStep(float edge0, float edge1, float x) {
 
 // The shore's distance from the middle for a direction: a few slow waves around the
 // circle give bays and headlands without ever pinching the island in two.
-float CoastRadius(float angle) {
-    float wobble = 0.070f * std::sin(2.0f * angle + 1.3f) + 0.050f * std::sin(3.0f * angle + 0.4f) +
-                   0.035f * std::sin(5.0f * angle + 2.1f) + 0.020f * std::sin(7.0f * angle + 4.0f);
+float CoastRadius(const Plan::IslandPlan& plan, float angle) {
+    const std::array<float, 4>& p = plan.coastPhases;
+    float wobble = 0.070f * std::sin(2.0f * angle + p[0]) + 0.050f * std::sin(3.0f * angle + p[1]) +
+                   0.035f * std::sin(5.0f * angle + p[2]) + 0.020f * std::sin(7.0f * angle + p[3]);
     return Plan::kCoastRadius * (1.0f + wobble);
 }
 
-float SpotX(const Plan::Spot& spot) {
+float SpotX(const Plan::IslandPlan& plan, const Plan::Spot& spot) {
     float a = spot.angleDegrees * kPi / 180.0f;
-    return Plan::kCentreX + std::cos(a) * (1.0f - spot.inland) * CoastRadius(a);
+    return Plan::kCentreX + std::cos(a) * (1.0f - spot.inland) * CoastRadius(plan, a);
 }
-float SpotZ(const Plan::Spot& spot) {
+float SpotZ(const Plan::IslandPlan& plan, const Plan::Spot& spot) {
     float a = spot.angleDegrees * kPi / 180.0f;
-    return Plan::kCentreZ + std::sin(a) * (1.0f - spot.inland) * CoastRadius(a);
+    return Plan::kCentreZ + std::sin(a) * (1.0f - spot.inland) * CoastRadius(plan, a);
 }
 
 // Height before any clearing is levelled, at world (wx, wz).
-float NaturalHeight(float wx, float wz) {
+float NaturalHeight(const Plan::IslandPlan& plan, float wx, float wz) {
+    const uint32_t kSeed = plan.terrainSeed;
     float u = wx / Layout::kWorldSize, v = wz / Layout::kWorldSize;
     float dx = wx - Plan::kCentreX, dz = wz - Plan::kCentreZ;
     float angle = std::atan2(dz, dx);
     float rho = std::sqrt(dx * dx + dz * dz) + 28.0f * Fbm(u, v, 5, 4, kSeed + 1);
-    float inland = CoastRadius(angle) - rho; // world units from the shore, negative at sea
+    float inland = CoastRadius(plan, angle) - rho; // world units from the shore, negative at sea
 
     float h;
     if (inland < 0.0f) {
@@ -55,8 +57,8 @@ float NaturalHeight(float wx, float wz) {
         h = beach + dunes + rolling + ripples;
     }
     // Rocky hills: smooth domes roughened by ridged noise, so their crests read as rock.
-    for (const Plan::Mountain& m : Plan::kMountains) {
-        float mx = SpotX(m.spot), mz = SpotZ(m.spot);
+    for (const Plan::Mountain& m : plan.mountains) {
+        float mx = SpotX(plan, m.spot), mz = SpotZ(plan, m.spot);
         float d = std::sqrt((wx - mx) * (wx - mx) + (wz - mz) * (wz - mz)) / m.radius;
         if (d >= 1.0f)
             continue;
@@ -111,30 +113,31 @@ bool Terrain::IsLand(int x, int z) const {
 }
 
 void Terrain::SpotToSample(const Plan::Spot& spot, float& x, float& z) const {
-    x = SpotX(spot) / SampleSpacing();
-    z = SpotZ(spot) / SampleSpacing();
+    x = SpotX(plan, spot) / SampleSpacing();
+    z = SpotZ(plan, spot) / SampleSpacing();
 }
 
-Terrain BuildIsland() {
+Terrain BuildIsland(const Plan::IslandPlan& plan) {
     Terrain terrain(Layout::kHeightMapSize);
+    terrain.plan = plan;
     const int n = terrain.size;
     const float spacing = terrain.SampleSpacing();
 
     std::vector<float> heights(static_cast<size_t>(n) * n);
     for (int x = 0; x < n; ++x)
         for (int z = 0; z < n; ++z)
-            heights[static_cast<size_t>(x) * n + z] = NaturalHeight(x * spacing, z * spacing);
+            heights[static_cast<size_t>(x) * n + z] = NaturalHeight(plan, x * spacing, z * spacing);
 
     // Level the clearings at the natural height of their middles, easing into the
     // surrounding ground so they do not show as terraces.
     std::vector<Clearing> clearings;
     auto addClearing = [&](const Plan::Spot& spot, float radius) {
-        float cx = SpotX(spot), cz = SpotZ(spot);
-        clearings.push_back({cx, cz, radius, NaturalHeight(cx, cz)});
+        float cx = SpotX(plan, spot), cz = SpotZ(plan, spot);
+        clearings.push_back({cx, cz, radius, NaturalHeight(plan, cx, cz)});
     };
-    addClearing(Plan::kStart, 24.0f);
-    addClearing(Plan::kCollectingPlace, Plan::kCollectingPadRadius);
-    for (const Plan::Spot& spot : Plan::kParkedHelicopters)
+    addClearing(plan.start, 24.0f);
+    addClearing(plan.collectingPlace, Plan::kCollectingPadRadius);
+    for (const Plan::Spot& spot : plan.parkedHelicopters)
         addClearing(spot, Plan::kHelicopterPadRadius);
     for (const Clearing& c : clearings) {
         for (int x = 0; x < n; ++x) {

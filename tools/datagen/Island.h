@@ -17,6 +17,7 @@ public:
     explicit Terrain(int size);
 
     int size;                   // samples per side
+    Plan::IslandPlan plan;      // what the island was built from
     std::vector<uint8_t> bytes; // height bytes, [x * size + z]
 
     int Byte(int x, int z) const { return bytes[Index(x, z)]; }
@@ -37,7 +38,7 @@ private:
 
 // Builds the island: sea floor, beaches, dunes, grassy plateau, rocky hills, and the
 // levelled clearings the level plan asks for.
-Terrain BuildIsland();
+Terrain BuildIsland(const Plan::IslandPlan& plan = Plan::DefaultPlan());
 
 // The height map as an RGB image (grey: R = G = B = height byte).
 Image HeightMapImage(const Terrain& terrain);

@@ -5,6 +5,7 @@
 
 #include "engine/EngineConstants.h"
 #include "game/GameFiles.h"
+#include "game/GameRules.h"
 
 #include <string>
 
@@ -22,8 +23,9 @@ constexpr int kGrassBottomByte = 128;  // pure grass from here ...
 constexpr int kGrassTopByte = 153;     // ... to here
 constexpr int kStoneBottomByte = 192;  // pure stone from here
 
-// The player's controller cannot climb where the surface normal's y falls below 0.707.
-constexpr float kWalkableSlope = 0.8f; // rise over run we still call comfortable (about 39°)
+// The player's controller cannot climb where the surface normal's y falls below 0.707; the
+// level check calls a step walkable up to this rise over run (about 39°).
+constexpr float kWalkableSlope = Game::LevelRules::kClimbableSlope;
 
 inline float ByteToHeight(int byte) { return byte / 255.0f * kMaxHeight; }
 inline float WaterByte() { return kWaterHeight / kMaxHeight * 255.0f; } // about 39.8

@@ -15,8 +15,6 @@ namespace Datagen {
 
 namespace {
 
-constexpr uint32_t kSeed = 0x1E7E1u;
-
 struct Cell {
     int x, z;
 };
@@ -163,7 +161,8 @@ ObjectMap PlaceObjects(const Terrain& terrain) {
     const int n = terrain.size;
     ObjectMap map(n);
     Occupancy occupancy(map);
-    Random random(kSeed);
+    const Plan::IslandPlan& plan = terrain.plan;
+    Random random(plan.placementSeed);
 
     auto flatLand = [&](const Cell& c, float maxSlope) {
         return terrain.IsLand(c.x, c.z) && terrain.Slope(c.x, c.z) <= maxSlope;
@@ -171,18 +170,18 @@ ObjectMap PlaceObjects(const Terrain& terrain) {
 
     // 1. The landmarks: start, collecting place, helicopters.
     Cell start{}, place{};
-    FindNear(terrain, SpotCell(terrain, Plan::kStart), 8, [&](Cell c) { return flatLand(c, 0.15f); }, start);
+    FindNear(terrain, SpotCell(terrain, plan.start), 8, [&](Cell c) { return flatLand(c, 0.15f); }, start);
     Put(map, occupancy, start, Placement::Start);
-    FindNear(terrain, SpotCell(terrain, Plan::kCollectingPlace), 8, [&](Cell c) { return flatLand(c, 0.1f); },
+    FindNear(terrain, SpotCell(terrain, plan.collectingPlace), 8, [&](Cell c) { return flatLand(c, 0.1f); },
              place);
     Put(map, occupancy, place, Placement::CollectingPlace);
-    for (const Plan::Spot& spot : Plan::kParkedHelicopters) {
+    for (const Plan::Spot& spot : plan.parkedHelicopters) {
         Cell c{};
         if (FindNear(terrain, SpotCell(terrain, spot), 8,
                      [&](Cell k) { return flatLand(k, 0.1f) && terrain.Relief(k.x, k.z, 5) < 2.0f; }, c))
             Put(map, occupancy, c, Placement::ParkedHelicopter);
     }
-    for (const Plan::Spot& spot : Plan::kFlyingHelicopters) {
+    for (const Plan::Spot& spot : plan.flyingHelicopters) {
         Cell c{};
         if (FindNear(terrain, SpotCell(terrain, spot), 8, [&](Cell k) { return terrain.IsLand(k.x, k.z); }, c))
             Put(map, occupancy, c, Placement::FlyingHelicopter);
@@ -191,7 +190,7 @@ ObjectMap PlaceObjects(const Terrain& terrain) {
     // 2. Logs, where the player can walk to them and drag them away: land reached from
     // the start, gentle ground along the bundle's length, below the bare rock.
     std::vector<bool> reachable = ReachableFromStart(terrain, map);
-    for (const Plan::Spot& spot : Plan::kLogs) {
+    for (const Plan::Spot& spot : plan.logs) {
         auto ok = [&](Cell c) {
             if (!reachable[static_cast<size_t>(c.x) * n + c.z] || !flatLand(c, 0.35f))
                 return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace Datagen::Plan {
 
@@ -55,5 +56,26 @@ constexpr std::array<Spot, 11> kLogs{{
     {-52.0f, 0.62f},
     {165.0f, 0.46f},
 }};
+
+// Everything that makes one island differ from another: the noise seeds, the coast's bays and
+// headlands and where every landmark lies. The game's own island is DefaultPlan(); the other
+// islands are drawn from a seed.
+struct IslandPlan {
+    uint32_t terrainSeed = 0x15A1Du;
+    uint32_t placementSeed = 0x1E7E1u;
+    std::array<float, 4> coastPhases{{1.3f, 0.4f, 2.1f, 4.0f}}; // of the coast's four waves
+    Spot start = kStart;
+    Spot collectingPlace = kCollectingPlace;
+    std::array<Spot, 2> parkedHelicopters = kParkedHelicopters;
+    std::array<Spot, 3> flyingHelicopters = kFlyingHelicopters;
+    std::array<Mountain, 4> mountains = kMountains;
+    std::array<Spot, 11> logs = kLogs;
+};
+
+inline IslandPlan DefaultPlan() { return IslandPlan(); }
+
+// A new island for `seed`; `attempt` draws another one for the same seed when an attempt's
+// level cannot be won. The same two numbers give the same plan on every machine.
+IslandPlan SeededPlan(uint32_t seed, uint32_t attempt);
 
 } // namespace Datagen::Plan
