@@ -46,9 +46,12 @@ int Play(int argc, char** argv) {
     // Mesa's software renderer allocates and frees large buffers every frame; with glibc's
     // default thresholds each one is a fresh mmap/munmap and a storm of page faults (frames
     // 2-3x slower). Keeping such blocks on the heap costs nothing on a real GPU driver.
+    // The heap's top is still given back once 32 MB lie free there: the renderer's busiest
+    // frames (its queued draws) would otherwise set the game's resident size for good, while
+    // trimming only after such a frame costs no measurable frame time.
     // This must run before SDL or GL allocate anything.
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
 
     Engine::CommandLine commandLine;
     std::string problem = commandLine.Parse(argc, argv);

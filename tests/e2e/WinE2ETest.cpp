@@ -15,6 +15,9 @@ TEST(Game, SixLogsDeliveredWinTheGame) {
     dir.WriteConfig(640, 480);
     // On the levelled ground inland of the eastern beach. A pixel is 8 world units; the logs
     // lie along x, 48 and 24 units from the start, so none overlaps another or the player.
+    // The collecting place is 102 units off, within delivering reach: the delivered logs,
+    // dropped onto it turned along z, pile up where none can roll into the player and push
+    // the eye out of reach of a log not yet taken.
     dir.WriteObjectMapAround(202, 134,
                              {{0, 0, kStart},
                               {0, 3, kWood},
@@ -23,7 +26,7 @@ TEST(Game, SixLogsDeliveredWinTheGame) {
                               {0, -6, kWood},
                               {6, 0, kWood},
                               {-6, 0, kWood},
-                              {-5, 5, kCollectingPlace}});
+                              {-9, 9, kCollectingPlace}});
 
     GameProcess game(x, dir);
     ASSERT_TRUE(game.WaitForWindow(300s)) << game.Output();
