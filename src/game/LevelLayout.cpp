@@ -12,10 +12,12 @@
 #include "engine/Transformation.h"
 #include "game/CollectingPlaceBehaviour.h"
 #include "game/GameFiles.h"
+#include "game/GameReport.h"
 #include "game/GameRules.h"
 #include "game/GameSounds.h"
 #include "game/HelicopterBehaviour.h"
 #include "game/Hud.h"
+#include "game/Player.h"
 #include "game/WoodInteraction.h"
 #include "physics/BoxGeometry.h"
 #include "physics/CapsuleGeometry.h"
@@ -79,7 +81,7 @@ BuiltLevel BuildLevel(Engine::GameEngine* engine, float brightness) {
     BuiltLevel level;
     level.handles = Engine::BuildScene(engine, brightness);
     level.terrain = Engine::CreateTerrain(engine->rootEntity);
-    auto* objectMap = new Engine::TextureResource(Files::kObjectMap, false);
+    auto* objectMap = Engine::TextureResource::Shared(Files::kObjectMap, false);
     objectMap->EnsureLoaded();
     PlaceObjects(objectMap, engine->rootEntity, level.terrain, level.handles);
     auto* hud = new Hud(level.handles.player);
@@ -87,6 +89,8 @@ BuiltLevel BuildLevel(Engine::GameEngine* engine, float brightness) {
     hud->CreatePanels();
     // Last, so it finds every helicopter the object map placed.
     engine->rootEntity->CreateChild()->AddComponent(new GameSounds(level.handles.player, level.terrain));
+    Player* player = level.handles.player;
+    engine->describeGame = [player, engine] { return DescribeGame(*player, *engine->rootEntity); };
     return level;
 }
 

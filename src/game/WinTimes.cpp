@@ -1,0 +1,52 @@
+#include "game/WinTimes.h"
+
+#include <cstdio>
+
+#include "engine/Entity.h"
+#include "engine/GameEngine.h"
+#include "engine/Transformation.h"
+#include "game/HudLayout.h"
+#include "render/Model.h"
+#include "resources/SpriteResource.h"
+#include "resources/TextureResource.h"
+
+namespace Game {
+
+using namespace HudLayout;
+
+namespace {
+// One time, its first glyph's top-left corner at (left, top) of the win image.
+void ShowTime(Engine::GameEngine* engine, int imageLeft, int imageTop, int left, int top, uint64_t ms) {
+    const std::string text = FormatPlayingTime(ms);
+    for (size_t i = 0; i < text.size(); ++i) {
+        Engine::Entity* glyph = engine->rootEntity->CreateChild();
+        // Glyph sizes are even: their centres fall between pixels as the screens' do.
+        glyph->transformation->Translate(glm::vec3(imageLeft + left + static_cast<int>(i) * kGlyphWidth + kGlyphWidth / 2,
+                                                   imageTop + top + kGlyphHeight / 2, 0));
+        auto* texture = Engine::TextureResource::Shared(TimeGlyphFile(text[i]), true);
+        auto* model = new Engine::Model(Engine::SpriteResource::Shared(texture), false, true);
+        glyph->AddComponent(model);
+    }
+}
+} // namespace
+
+std::string FormatPlayingTime(uint64_t ms) {
+    const uint64_t tenths = ms / 100;
+    char text[32];
+    std::snprintf(text, sizeof text, "%llu:%02llu.%llu", static_cast<unsigned long long>(tenths / 600),
+                  static_cast<unsigned long long>(tenths / 10 % 60), static_cast<unsigned long long>(tenths % 10));
+    return text;
+}
+
+std::string TimeGlyphFile(char c) {
+    const std::string name = c == ':' ? kTimeColon : c == '.' ? kTimeDot : std::string(1, c);
+    return std::string(kTimeGlyphPrefix) + name + kTimeGlyphSuffix;
+}
+
+void ShowWinTimes(Engine::GameEngine* engine, int centreX, int centreY, uint64_t timeMs, uint64_t bestMs) {
+    const int imageLeft = centreX - kWinWidth / 2, imageTop = centreY - kWinHeight / 2;
+    ShowTime(engine, imageLeft, imageTop, kTimeLeft, kTimeTop, timeMs);
+    ShowTime(engine, imageLeft, imageTop, kBestLeft, kBestTop, bestMs);
+}
+
+} // namespace Game
