@@ -96,8 +96,8 @@ void PlayerOperation::Execute() {
             player->records ? player->records->Win(player->playingMs, std::cout) : player->playingMs;
         std::cout << "Time: " << FormatPlayingTime(player->playingMs) << ", best " << FormatPlayingTime(best)
                   << std::endl;
-        ShowScreen(engine, Files::kWinScreen, glm::vec3(width / 2, height / 2, 0), 1.0f);
-        ShowWinTimes(engine, width / 2, height / 2, player->playingMs, best);
+        Engine::Entity* winScreen = ShowScreen(engine, Files::kWinScreen, glm::vec3(width / 2, height / 2, 0), 1.0f);
+        ShowWinTimes(winScreen, player->playingMs, best);
     }
     if (player->bloodLevel > PlayerRules::kLossBlood && !player->lostScreenShown && !player->wonScreenShown) {
         player->lost = player->lostScreenShown = true;

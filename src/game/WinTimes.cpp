@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/Entity.h"
-#include "engine/GameEngine.h"
 #include "engine/Transformation.h"
 #include "game/HudLayout.h"
 #include "render/Model.h"
@@ -16,13 +15,15 @@ using namespace HudLayout;
 
 namespace {
 // One time, its first glyph's top-left corner at (left, top) of the win image.
-void ShowTime(Engine::GameEngine* engine, int imageLeft, int imageTop, int left, int top, uint64_t ms) {
+void ShowTime(Engine::Entity* winScreen, int left, int top, uint64_t ms) {
     const std::string text = FormatPlayingTime(ms);
     for (size_t i = 0; i < text.size(); ++i) {
-        Engine::Entity* glyph = engine->rootEntity->CreateChild();
-        // Glyph sizes are even: their centres fall between pixels as the screens' do.
-        glyph->transformation->Translate(glm::vec3(imageLeft + left + static_cast<int>(i) * kGlyphWidth + kGlyphWidth / 2,
-                                                   imageTop + top + kGlyphHeight / 2, 0));
+        Engine::Entity* glyph = winScreen->CreateChild();
+        // From the image's centre; glyph sizes are even, so their centres fall between pixels
+        // as the screen's does.
+        const int x = left + static_cast<int>(i) * kGlyphWidth + kGlyphWidth / 2 - kWinWidth / 2;
+        const int y = top + kGlyphHeight / 2 - kWinHeight / 2;
+        glyph->transformation->Translate(glm::vec3(x, y, 0));
         auto* texture = Engine::TextureResource::Shared(TimeGlyphFile(text[i]), true);
         auto* model = new Engine::Model(Engine::SpriteResource::Shared(texture), false, true);
         glyph->AddComponent(model);
@@ -43,10 +44,9 @@ std::string TimeGlyphFile(char c) {
     return std::string(kTimeGlyphPrefix) + name + kTimeGlyphSuffix;
 }
 
-void ShowWinTimes(Engine::GameEngine* engine, int centreX, int centreY, uint64_t timeMs, uint64_t bestMs) {
-    const int imageLeft = centreX - kWinWidth / 2, imageTop = centreY - kWinHeight / 2;
-    ShowTime(engine, imageLeft, imageTop, kTimeLeft, kTimeTop, timeMs);
-    ShowTime(engine, imageLeft, imageTop, kBestLeft, kBestTop, bestMs);
+void ShowWinTimes(Engine::Entity* winScreen, uint64_t timeMs, uint64_t bestMs) {
+    ShowTime(winScreen, kTimeLeft, kTimeTop, timeMs);
+    ShowTime(winScreen, kBestLeft, kBestTop, bestMs);
 }
 
 } // namespace Game

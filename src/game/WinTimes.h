@@ -6,7 +6,7 @@
 #include <string>
 
 namespace Engine {
-class GameEngine;
+class Entity;
 }
 
 namespace Game {
@@ -15,7 +15,8 @@ namespace Game {
 std::string FormatPlayingTime(uint64_t ms);
 // The glyph image that shows one character of such a time.
 std::string TimeGlyphFile(char c);
-// Lays out both times over the win screen, centred at `centreX`, `centreY` in the main view.
-void ShowWinTimes(Engine::GameEngine* engine, int centreX, int centreY, uint64_t timeMs, uint64_t bestMs);
+// Lays out both times over the win screen, as children of its entity (whose origin is the
+// screen's centre), so they stay part of it.
+void ShowWinTimes(Engine::Entity* winScreen, uint64_t timeMs, uint64_t bestMs);
 
 } // namespace Game

@@ -10,6 +10,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "demo/DemoFile.h"
@@ -43,10 +44,9 @@ protected:
         fs::copy(run / "objects", "objects", fs::copy_options::recursive);
         for (const char* image : {"water.png", "normalMap.png", "dudvmap.jpg", "intro1.png", "win.png", "lost.png"})
             fs::copy(run / "textures" / image, fs::path("textures") / image);
-        for (char c : std::string("0123456789"))
-            fs::copy(run / "textures" / (std::string("time_") + c + ".png"), fs::path("textures"));
-        fs::copy(run / "textures" / "time_colon.png", fs::path("textures"));
-        fs::copy(run / "textures" / "time_dot.png", fs::path("textures"));
+        for (const fs::directory_entry& file : fs::directory_iterator(run / "textures"))
+            if (file.path().filename().string().rfind("time_", 0) == 0)
+                fs::copy(file.path(), fs::path("textures") / file.path().filename());
         engine->buildLevel = [this] { BuildLevel(); };
         engine->buildLevel();
         StartScene();
@@ -248,10 +248,13 @@ TEST_F(PlayAgain, APlaybackStartsANewGameWhereItsRecordingDidWhateverItsKeysSay)
     Frame();
     engine->demo.recording = nullptr;
     ASSERT_FALSE(recording.frames.empty());
-    const Engine::DemoFrame& last = recording.frames.back();
-    ASSERT_EQ(last.events.size(), 3u);
-    EXPECT_EQ(last.events[0].kind, Engine::DemoEvent::Kind::kKeyDown);
-    EXPECT_EQ(last.events[2].kind, Engine::DemoEvent::Kind::kRestart);
+    // After the frame's device events (R's press among them), the restart.
+    const std::vector<Engine::DemoEvent>& events = recording.frames.back().events;
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events.back().kind, Engine::DemoEvent::Kind::kRestart);
+    const Engine::DemoEvent rPressed{Engine::DemoEvent::Kind::kKeyDown, SDL_SCANCODE_R, 0};
+    EXPECT_NE(std::find(events.begin(), events.end() - 1, rPressed), events.end() - 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), Engine::DemoEvent{Engine::DemoEvent::Kind::kRestart, 0, 0}), 1);
 
     // Played back: R on the lost screen without a restart event is no new game; a restart
     // event in a frame without any key is one.
