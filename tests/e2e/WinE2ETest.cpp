@@ -160,11 +160,14 @@ TEST(Game, SixLogsDeliveredWinTheGame) {
     ASSERT_TRUE(game.WaitForOutput("Game: intro, delivered 0, blood 0.0000", 120s)) << game.Output();
     EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
 
-    // The recording played back wins again with the same time, but a replay sets no record.
+    // The recording played back, at its pace or as fast as it goes, wins again with the same
+    // time, but a replay sets no record.
     const fs::path replayData = dir.Path() / "replay-data";
-    GameProcess replay(x, dir, {"XDG_DATA_HOME=" + replayData.string()}, {"--play", "win.kdm"});
-    EXPECT_EQ(replay.WaitForExit(900s), 0) << replay.Output();
-    EXPECT_EQ(WinTimes(replay.Output()).first, time) << replay.Output();
-    EXPECT_FALSE(fs::exists(replayData / "kestrova" / "records.txt"));
+    for (const char* option : {"--play", "--timedemo"}) {
+        GameProcess replay(x, dir, {"XDG_DATA_HOME=" + replayData.string()}, {option, "win.kdm"});
+        EXPECT_EQ(replay.WaitForExit(900s), 0) << replay.Output();
+        EXPECT_EQ(WinTimes(replay.Output()).first, time) << option << "\n" << replay.Output();
+        EXPECT_FALSE(fs::exists(replayData / "kestrova" / "records.txt")) << option;
+    }
     EXPECT_EQ(ReadFile(records), written);
 }
