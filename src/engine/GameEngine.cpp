@@ -220,7 +220,8 @@ void GameEngine::ReadRestartKeys() {
     input.keyPressed[SDL_SCANCODE_RETURN] = false;
     if (demo.playback)
         return; // the recording's own restart events decide
-    if (!((gameEnded && (r || enter)) || (paused && r)))
+    // An engine without a level builder (a test's hand-made scene) has no other game to start.
+    if (!buildLevel || !((gameEnded && (r || enter)) || (paused && r)))
         return;
     restartRequested = true;
     // The restart is an event of its own: a playback starts the new game in this very frame,
@@ -231,6 +232,8 @@ void GameEngine::ReadRestartKeys() {
 
 void GameEngine::StartNewGame() {
     restartRequested = false;
+    if (!buildLevel)
+        return;
     SetPaused(false);
     std::cout << "New game" << std::endl;
     audio->StopAll();
