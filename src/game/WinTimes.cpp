@@ -16,15 +16,16 @@ using namespace HudLayout;
 namespace {
 // One time, its first glyph's top-left corner at (left, top) of the win image.
 void ShowTime(Engine::Entity* winScreen, int left, int top, uint64_t ms) {
-    const std::string text = FormatPlayingTime(ms);
-    for (size_t i = 0; i < text.size(); ++i) {
+    int glyphLeft = left;
+    for (const char c : FormatPlayingTime(ms)) {
         Engine::Entity* glyph = winScreen->CreateChild();
         // From the image's centre; glyph sizes are even, so their centres fall between pixels
         // as the screen's does.
-        const int x = left + static_cast<int>(i) * kGlyphWidth + kGlyphWidth / 2 - kWinWidth / 2;
+        const int x = glyphLeft + GlyphWidth(c) / 2 - kWinWidth / 2;
         const int y = top + kGlyphHeight / 2 - kWinHeight / 2;
+        glyphLeft += GlyphWidth(c);
         glyph->transformation->Translate(glm::vec3(x, y, 0));
-        auto* texture = Engine::TextureResource::Shared(TimeGlyphFile(text[i]), true);
+        auto* texture = Engine::TextureResource::Shared(TimeGlyphFile(c), true);
         auto* model = new Engine::Model(Engine::SpriteResource::Shared(texture), false, true);
         glyph->AddComponent(model);
     }

@@ -131,15 +131,21 @@ TEST(Game, SixLogsDeliveredWinTheGame) {
     EXPECT_NEAR(screen.b, image.b, 12.0);
 
     // The first win: its time is the best, shown glyph by glyph over the screen's time box
-    // (its first glyph's corner at (456, 206) and (456, 258) of the 880 × 400 image), and kept.
+    // (its first glyph's corner at (456, 206) and (456, 258) of the 880 × 400 image, each next
+    // to the last), and kept.
     const auto [time, best] = WinTimes(game.Output());
     ASSERT_FALSE(time.empty()) << game.Output();
     EXPECT_EQ(time, best);
     EXPECT_EQ(time.size(), 6u) << time; // m:ss.t: a game of minutes
     for (const int rowTop : {206, 258}) {
+        int left = 320 - 440 + 456;
         for (size_t i = 0; i < time.size(); ++i) {
-            const Rgb shown = AverageColour(shot, 320 - 440 + 456 + 24 * static_cast<int>(i), 240 - 200 + rowTop, 24, 40);
-            const Rgb glyph = AverageColour(GlyphImage(dir.Path(), time[i]), 0, 0, 24, 40);
+            const fs::path image = GlyphImage(dir.Path(), time[i]);
+            const int width = ImageSize(image).first;
+            ASSERT_GT(width, 0) << image;
+            const Rgb shown = AverageColour(shot, left, 240 - 200 + rowTop, width, 40);
+            const Rgb glyph = AverageColour(image, 0, 0, width, 40);
+            left += width;
             EXPECT_NEAR(shown.r, glyph.r, 6.0) << "glyph " << i << " of " << time << " at row " << rowTop;
             EXPECT_NEAR(shown.g, glyph.g, 6.0);
             EXPECT_NEAR(shown.b, glyph.b, 6.0);

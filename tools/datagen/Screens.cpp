@@ -185,9 +185,10 @@ Image Win(Writer& w) {
 // One character of a time, on the time box's colour.
 Image TimeGlyph(Writer& w, const char* text) {
     using namespace Game::HudLayout;
-    Image image(kGlyphWidth, kGlyphHeight, 4);
-    image.FillRect(0, 0, kGlyphHeight, kGlyphWidth, kTimeBox);
-    w.Text(image, text, 30, true, kGlyphWidth / 2, 0, 2, kWhite, kShadow, 0.6f);
+    const int width = GlyphWidth(text[0]);
+    Image image(width, kGlyphHeight, 4);
+    image.FillRect(0, 0, kGlyphHeight, width, kTimeBox);
+    w.Text(image, text, 30, true, width / 2, 0, 2, kWhite, kShadow, 0.6f);
     return image;
 }
 
