@@ -110,6 +110,11 @@ void AudioDevice::Stop(int channel) {
         Mix_HaltChannel(channel);
 }
 
+void AudioDevice::StopAll() {
+    if (open)
+        Mix_HaltChannel(-1);
+}
+
 bool AudioDevice::IsPlaying(int channel) const { return open && channel >= 0 && Mix_Playing(channel) != 0; }
 
 void AudioDevice::Pause() {

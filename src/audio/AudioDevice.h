@@ -48,6 +48,8 @@ public:
     // Changes the level and pan of a playing channel; a negative channel is ignored.
     void SetLevel(int channel, float level, float pan);
     void Stop(int channel);
+    // Silences every channel (a new game starts in silence); loaded sounds stay loaded.
+    void StopAll();
     bool IsPlaying(int channel) const;
 
     // Holds every channel where it is and lets it go on again (the game's pause).

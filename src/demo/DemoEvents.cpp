@@ -49,6 +49,10 @@ SDL_Event ToSdlEvent(const DemoEvent& recorded) {
     case DemoEvent::Kind::kQuit:
         event.type = SDL_QUIT;
         break;
+    case DemoEvent::Kind::kRestart:
+        // No device makes it: the engine acts on it itself (a new game), never as SDL's.
+        event.type = SDL_FIRSTEVENT;
+        break;
     }
     return event;
 }

@@ -51,7 +51,7 @@ std::vector<std::string> Split(const std::string& line) {
     return tokens;
 }
 
-bool ParseEvent(const std::string& token, DemoEvent& event) {
+bool ParseEvent(const std::string& token, int version, DemoEvent& event) {
     if (token.empty())
         return false;
     const std::string rest = token.substr(1);
@@ -73,6 +73,11 @@ bool ParseEvent(const std::string& token, DemoEvent& event) {
         event.kind = token[0] == 'F' ? DemoEvent::Kind::kFocusLost : DemoEvent::Kind::kQuit;
         event.a = event.b = 0;
         return rest.empty();
+    case 'R':
+        // Version 1 had no new game: an R there is damage, not a restart.
+        event.kind = DemoEvent::Kind::kRestart;
+        event.a = event.b = 0;
+        return version >= 2 && rest.empty();
     default:
         return false;
     }
@@ -142,8 +147,9 @@ bool DemoFile::FromText(const std::string& text, std::string& error) {
         error = "not a Kestrova demo";
         return false;
     }
-    if (version != kVersion) {
-        error = "a demo of version " + std::to_string(version) + "; this game plays version " + std::to_string(kVersion);
+    if (version < kOldestVersion || version > kVersion) {
+        error = "a demo of version " + std::to_string(version) + "; this game plays versions " +
+                std::to_string(kOldestVersion) + " to " + std::to_string(kVersion);
         return false;
     }
 
@@ -188,7 +194,7 @@ bool DemoFile::FromText(const std::string& text, std::string& error) {
         bool ok = ParseNumber(tokens[0], 0, kMaxElapsedMs, frame.elapsedMs);
         for (size_t i = 1; ok && i < tokens.size(); ++i) {
             DemoEvent event;
-            ok = ParseEvent(tokens[i], event);
+            ok = ParseEvent(tokens[i], version, event);
             frame.events.push_back(event);
         }
         if (!ok || frames.size() == frameCount) {

@@ -4,7 +4,7 @@
 // back through the same frame code, it gives the same game on any machine at any speed.
 //
 // On disk it is text, so a bug report's demo can be read:
-//     kestrova-demo 1
+//     kestrova-demo 2
 //     level 3f2a9c0d11e4b7a6        FNV-1a of the level's files (LevelIdentity)
 //     seed 1
 //     frames 812
@@ -12,7 +12,8 @@
 //     ...
 //     checksum 9d0e4c3b2a1f7788     FNV-1a of every byte before this line
 // Events: D<scancode> key down, U<scancode> key up, M<dx>,<dy> mouse motion, F focus lost,
-// Q the window's close button.
+// Q the window's close button, R a new game started in this frame (after its keys).
+// Version 1 is version 2 without R: such files are read as they were written.
 
 #include <cstdint>
 #include <string>
@@ -23,7 +24,7 @@
 namespace Engine {
 
 struct DemoEvent {
-    enum class Kind : char { kKeyDown = 'D', kKeyUp = 'U', kMouse = 'M', kFocusLost = 'F', kQuit = 'Q' };
+    enum class Kind : char { kKeyDown = 'D', kKeyUp = 'U', kMouse = 'M', kFocusLost = 'F', kQuit = 'Q', kRestart = 'R' };
     Kind kind = Kind::kQuit;
     int a = 0, b = 0; // the scancode, or the mouse's relative motion x and y
 
@@ -39,7 +40,8 @@ struct DemoFrame {
 
 class DemoFile {
 public:
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
+    static constexpr int kOldestVersion = 1; // the oldest version this game still reads
     // Beyond these a file is damaged: no frame is a minute long, no scancode is past the
     // engine's key table, no mouse moves a million pixels in one event.
     static constexpr int kMaxElapsedMs = 60000;

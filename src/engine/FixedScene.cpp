@@ -72,7 +72,7 @@ SceneHandles BuildScene(GameEngine* engine, float brightness) {
         Game::Files::kMainRotorModel, Game::Files::kTailRotorModel,  Game::Files::kArrowModel,
         Game::Files::kRockModel,      Game::Files::kWoodModel};
     for (int i = 0; i < SceneHandles::kModelCount; ++i)
-        handles.models[i] = new ModelResource(modelFiles[i]);
+        handles.models[i] = ModelResource::Shared(modelFiles[i]);
 
     Entity* root = engine->rootEntity;
 
@@ -103,7 +103,7 @@ SceneHandles BuildScene(GameEngine* engine, float brightness) {
     waterEntity->transformation->Translate({0.0f, World::kWaterHeight, 0.0f});
     waterEntity->AddComponent(new WaterSurface());
 
-    auto* skyboxResource = new ModelResource(Game::Files::kSkyboxModel);
+    auto* skyboxResource = ModelResource::Shared(Game::Files::kSkyboxModel);
     auto* skybox = new Model(skyboxResource, true, false);
     skybox->alpha = 1.0f;
     playerEntity->CreateChild()->AddComponent(skybox);

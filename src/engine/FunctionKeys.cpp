@@ -92,6 +92,8 @@ void HandleFunctionKeys(GameEngine& engine) {
         char line[96];
         std::snprintf(line, sizeof line, "Position: %.2f %.2f %.2f", eye.x, eye.y, eye.z);
         std::cout << line << std::endl;
+        if (engine.describeGame)
+            std::cout << engine.describeGame() << std::endl;
     }
 }
 

@@ -95,11 +95,16 @@ void GameEngine::Render() {
     SDL_GL_SwapWindow(window);
 }
 
-void GameEngine::Run() {
-    Init();
+void GameEngine::StartScene() {
     rootEntity->WireUpAll();
     rootEntity->InitAll();
     running = true;
+    ++gamesStarted;
+}
+
+void GameEngine::Run() {
+    Init();
+    StartScene();
     uint32_t lastTicks = SDL_GetTicks();
     while (!quitRequested) {
         int elapsed = 0;
@@ -113,8 +118,12 @@ void GameEngine::Run() {
             lastTicks = now;
         }
         const auto frameStart = std::chrono::steady_clock::now();
+        const uint64_t games = gamesStarted;
         if (!RunFrame(elapsed))
             break;
+        // As at the start of the program, building the level is no time of the new game.
+        if (gamesStarted != games)
+            lastTicks = SDL_GetTicks();
         if (demo.playback) {
             const double wallMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
@@ -143,6 +152,15 @@ bool GameEngine::RunFrame(int elapsed) {
         FRAME_PROFILE_STEP("events");
         ReadEvents();
         HandleFunctionKeys(*this);
+        ReadRestartKeys();
+    }
+    if (restartRequested) {
+        // The old game's last frame ends here: the new one starts with the next frame, as
+        // the first game started with the first.
+        StartNewGame();
+        ++framesRun;
+        FRAME_PROFILE_END_FRAME();
+        return !quitRequested;
     }
     // Decided after the events, so the frame that pauses is already still.
     frameMs = paused ? 0 : elapsedMs;
@@ -178,8 +196,12 @@ void GameEngine::ReadEvents() {
             if (event.type == SDL_QUIT)
                 quitRequested = true;
         if (framesRun < demo.playback->frames.size())
-            for (const DemoEvent& recorded : demo.playback->frames[framesRun].events)
-                HandleEvent(ToSdlEvent(recorded));
+            for (const DemoEvent& recorded : demo.playback->frames[framesRun].events) {
+                if (recorded.kind == DemoEvent::Kind::kRestart)
+                    restartRequested = true;
+                else
+                    HandleEvent(ToSdlEvent(recorded));
+            }
         return;
     }
     while (SDL_PollEvent(&event)) {
@@ -188,6 +210,60 @@ void GameEngine::ReadEvents() {
             demo.recording->frames.back().events.push_back(recorded);
         HandleEvent(event);
     }
+}
+
+void GameEngine::ReadRestartKeys() {
+    // Consumed every frame, so that a press made while playing is not kept for the end.
+    const bool r = input.keyPressed[SDL_SCANCODE_R];
+    const bool enter = input.keyPressed[SDL_SCANCODE_RETURN];
+    input.keyPressed[SDL_SCANCODE_R] = false;
+    input.keyPressed[SDL_SCANCODE_RETURN] = false;
+    if (demo.playback)
+        return; // the recording's own restart events decide
+    // An engine without a level builder (a test's hand-made scene) has no other game to start.
+    if (!buildLevel || !((gameEnded && (r || enter)) || (paused && r)))
+        return;
+    restartRequested = true;
+    // The restart is an event of its own: a playback starts the new game in this very frame,
+    // whatever its keys would say.
+    if (demo.recording)
+        demo.recording->frames.back().events.push_back({DemoEvent::Kind::kRestart, 0, 0});
+}
+
+void GameEngine::StartNewGame() {
+    restartRequested = false;
+    if (!buildLevel)
+        return;
+    SetPaused(false);
+    std::cout << "New game" << std::endl;
+    audio->StopAll();
+    // Operations first: they refer to the components of the tree. Each releases the GL
+    // objects made for it (the cameras' targets, the sea's query) while the context is current.
+    renderPass->ClearScene();
+    logicPass->ClearScene();
+    depthPass->ClearScene();
+    cameraPass->ClearScene();
+    pendingComponents.clear();
+    running = false;
+    // The tree takes its bodies out of the world as it goes; the world is then made anew, so
+    // that nothing of the old game (pair caches, contact points) steers the new one.
+    delete rootEntity;
+    playerCamera = renderingCamera = nullptr;
+    pausedScreen = nullptr;
+    describeGame = nullptr;
+    physics.Destroy();
+    physics.Create();
+
+    random.Seed(random.GetSeed());
+    gameTimeMs = 0;
+    frameMs = 0;
+    gameEnded = false;
+    input = InputState();
+    cheats = Cheats();
+
+    rootEntity = new Entity(this);
+    buildLevel();
+    StartScene();
 }
 
 void GameEngine::SetPaused(bool pause) {

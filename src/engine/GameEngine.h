@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ public:
     int elapsedMs = 0;        // wall-clock ms between the starts of the previous and this frame
     bool paused = false;      // P or losing the window's focus; P again resumes
     bool quitRequested = false;
+    // A new game in the same process: R or Return once the game is won or lost, R while
+    // paused. The level is built again by `buildLevel`, from the same files and seed.
+    std::function<void()> buildLevel; // builds the level under rootEntity; set before Run()
+    bool gameEnded = false;           // won or lost: set by the game's rules, cleared by a new game
+    bool restartRequested = false;    // a new game starts at the next restart point of the frame
+    uint64_t gamesStarted = 0;        // 1 once Run() started the first game; one more per restart
 
     Entity* rootEntity = nullptr;  // owned; its Transformation stays identity
     // Two cameras, two questions. The player's view is the main camera, drawn into the window:
@@ -62,6 +69,7 @@ public:
     AudioDevice* audio = nullptr;  // sound (owned); opened by Init(), closed by Shutdown(), paused with the game
     Model* pausedScreen = nullptr; // shown while paused; set by the level (not owned)
     bool screenshotRequested = false; // F12: save the next finished frame
+    std::function<std::string()> describeGame; // F10's second line, the game's state; set by the level
 
     InputState input; // this frame's keys and mouse motion
     std::vector<Component*> pendingComponents; // attached while running; wired and inited next frame
@@ -100,6 +108,11 @@ public:
     // Freezes or resumes the game: while paused no game time passes, the logic pass and the
     // physics do not run, the paused screen shows and the mouse is free for other windows.
     void SetPaused(bool pause);
+    // Ends this game and starts a new one as the program starts it: the scene tree, the
+    // passes' operations, the physics world, the random generator, the game time, the input
+    // and the cheats start afresh; the window, the shader programs, the loaded resources, the
+    // sound device and the debug settings stay.
+    void StartNewGame();
     // Advances the physics world by this frame's game time.
     void StepPhysics();
     std::string GetTitle() const { return title; }
@@ -110,6 +123,13 @@ public:
     void ReadEvents();
     void HandleEvent(const SDL_Event& event);
     void ProcessPendingComponents();
+
+private:
+    // WireUpAll() and InitAll() on the whole tree, then frames may run.
+    void StartScene();
+    // Reads this frame's R and Return presses; they ask for a new game when the game has
+    // ended (R also while paused). A playback restarts only where its recording did.
+    void ReadRestartKeys();
 };
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 // Program entry: read the command line and the configuration, build the scene under a new
 // engine, run it; a demo is checked before the level is built and written or reported after.
+// The level is built by one function the engine calls again for every new game.
 
 #include <malloc.h>
 
@@ -11,12 +12,16 @@
 
 #include "config/CommandLine.h"
 #include "config/GameConfig.h"
+#include "demo/DemoFile.h"
 #include "demo/DemoSession.h"
 #include "engine/EngineConstants.h"
 #include "engine/GameEngine.h"
+#include "game/GameFiles.h"
 #include "game/LevelChoice.h"
 #include "game/LevelLayout.h"
 #include "game/Player.h"
+#include "game/TimeRecords.h"
+#include "install/UserFolders.h"
 #include "platform/FatalError.h"
 #include "platform/WholeFile.h"
 #include "render/Camera.h"
@@ -106,7 +111,26 @@ int Play(int argc, char** argv) {
         delete engine;
         return 1;
     }
-    const Game::BuiltLevel level = Game::BuildLevel(engine, config.Brightness(), levelFiles);
+    // Best times belong to the level's own files, as demos do. A replay keeps none.
+    Game::TimeRecords records;
+    const Engine::UserFolders folders = Engine::UserFolders::FromEnvironment();
+    if (!folders.data.empty())
+        records.path = folders.data / Game::Files::kRecords;
+    records.writes = demoSession.mode == Engine::DemoSession::Mode::kNone ||
+                     demoSession.mode == Engine::DemoSession::Mode::kRecord;
+    // A level whose files cannot be read stops in its building, with the reason.
+    std::string unreadable;
+    if (!Engine::LevelIdentity(levelFiles.IdentityFiles(), records.level, unreadable))
+        records.path.clear();
+    records.Load(std::cout);
+
+    Game::BuiltLevel level;
+    const float brightness = config.Brightness();
+    engine->buildLevel = [&level, &records, &levelFiles, engine, brightness] {
+        level = Game::BuildLevel(engine, brightness, levelFiles);
+        level.handles.player->records = &records;
+    };
+    engine->buildLevel();
     engine->Run();
 
     int status = 0;

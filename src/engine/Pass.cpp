@@ -28,6 +28,14 @@ void Pass::Release() {
         operation->Release();
 }
 
+void Pass::ClearScene() {
+    for (Operation* operation : operations) {
+        operation->Release();
+        delete operation;
+    }
+    operations.clear();
+}
+
 void Pass::Run() {
     Begin();
     for (Operation* operation : operations)

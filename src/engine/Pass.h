@@ -27,6 +27,10 @@ public:
     // Frees the pass's GL resources while the context still exists; called by Shutdown().
     // Releases every operation; passes with GL objects of their own release those too.
     virtual void Release();
+    // Lets go of the scene for a new game: every operation is released and deleted; the pass
+    // keeps its own GL objects (its shader programs). Passes that remember parts of the scene
+    // (lights, the sea) forget them too.
+    virtual void ClearScene();
 
     // Takes ownership and re-sorts the whole list by the operations' current order values;
     // operations of equal order stay in registration order.

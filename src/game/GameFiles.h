@@ -18,6 +18,8 @@ inline constexpr const char* kArrowModel = "objects/arrow/arrow.obj";
 inline constexpr const char* kRockModel = "objects/rock/rock.obj";
 inline constexpr const char* kWoodModel = "objects/wood/wood.obj";
 inline constexpr const char* kSkyboxModel = "objects/skybox/skybox.obj";
+// The player's best times, in the player's data folder (install/UserFolders).
+inline constexpr const char* kRecords = "records.txt";
 // The player's screens.
 inline constexpr const char* kIntroScreen = "textures/intro1.png";
 inline constexpr const char* kWinScreen = "textures/win.png";

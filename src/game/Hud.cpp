@@ -27,8 +27,8 @@ namespace {
 // A HUD image at its own pixel size; placed by the operation every frame.
 Engine::Model* MakePanel(Engine::Entity* parent, const std::string& image) {
     Engine::Entity* panel = parent->CreateChild();
-    auto* texture = new Engine::TextureResource(image, true);
-    auto* model = new Engine::Model(new Engine::SpriteResource(texture), false, true);
+    auto* texture = Engine::TextureResource::Shared(image, true);
+    auto* model = new Engine::Model(Engine::SpriteResource::Shared(texture), false, true);
     panel->AddComponent(model);
     return model;
 }

@@ -30,4 +30,22 @@ inline constexpr double kTrackFullBlood = 0.25;
 inline constexpr const char* kPausedScreen = "textures/paused.png";
 inline constexpr int kPausedWidth = 640, kPausedHeight = 240;
 
+// The playing time and the best time on the win screen (Files::kWinScreen, kWinWidth ×
+// kWinHeight, centred): the screen has a dark box with their labels; the game lays one image a
+// character over it, "textures/time_<c>.png" for the digits 0 … 9 and for kTimeColon and
+// kTimeDot, each GlyphWidth() × kGlyphHeight on the box's colour, side by side. Positions are
+// the win image's pixels from its top-left corner: each time's first glyph has its top-left
+// corner there.
+inline constexpr int kWinWidth = 880, kWinHeight = 400;
+inline constexpr const char* kTimeGlyphPrefix = "textures/time_";
+inline constexpr const char* kTimeGlyphSuffix = ".png";
+inline constexpr const char* kTimeColon = "colon";
+inline constexpr const char* kTimeDot = "dot";
+inline constexpr int kGlyphWidth = 24, kGlyphHeight = 40;
+inline constexpr int kNarrowGlyphWidth = 12; // the colon and the dot: digits stay in step
+inline constexpr int GlyphWidth(char c) { return c == ':' || c == '.' ? kNarrowGlyphWidth : kGlyphWidth; }
+inline constexpr int kTimeBoxLeft = 250, kTimeBoxTop = 196, kTimeBoxWidth = 380, kTimeBoxHeight = 112;
+inline constexpr int kTimeLeft = 456, kTimeTop = 206; // "Time"
+inline constexpr int kBestLeft = 456, kBestTop = 258; // "Best"
+
 } // namespace Game::HudLayout

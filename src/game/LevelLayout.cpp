@@ -12,11 +12,13 @@
 #include "engine/Transformation.h"
 #include "game/CollectingPlaceBehaviour.h"
 #include "game/GameFiles.h"
+#include "game/GameReport.h"
 #include "game/GameRules.h"
 #include "game/GameSounds.h"
 #include "game/HelicopterBehaviour.h"
 #include "game/Hud.h"
 #include "game/LevelCheck.h"
+#include "game/Player.h"
 #include "game/WoodInteraction.h"
 #include "physics/BoxGeometry.h"
 #include "physics/CapsuleGeometry.h"
@@ -80,7 +82,7 @@ BuiltLevel BuildLevel(Engine::GameEngine* engine, float brightness, const LevelF
     BuiltLevel level;
     level.handles = Engine::BuildScene(engine, brightness);
     level.terrain = Engine::CreateTerrain(engine->rootEntity, files.terrain);
-    auto* objectMap = new Engine::TextureResource(files.objectMap, false);
+    auto* objectMap = Engine::TextureResource::Shared(files.objectMap, false);
     objectMap->EnsureLoaded();
     PlaceObjects(objectMap, engine->rootEntity, level.terrain, level.handles);
     auto* hud = new Hud(level.handles.player);
@@ -88,6 +90,8 @@ BuiltLevel BuildLevel(Engine::GameEngine* engine, float brightness, const LevelF
     hud->CreatePanels();
     // Last, so it finds every helicopter the object map placed.
     engine->rootEntity->CreateChild()->AddComponent(new GameSounds(level.handles.player, level.terrain));
+    Player* player = level.handles.player;
+    engine->describeGame = [player, engine] { return DescribeGame(*player, *engine->rootEntity); };
     return level;
 }
 

@@ -1,5 +1,6 @@
 #include "game/Player.h"
 
+#include <iostream>
 #include <string>
 
 #include "engine/Entity.h"
@@ -8,6 +9,8 @@
 #include "engine/Transformation.h"
 #include "game/GameFiles.h"
 #include "game/GameRules.h"
+#include "game/TimeRecords.h"
+#include "game/WinTimes.h"
 #include "physics/CameraMovement.h"
 #include "render/Camera.h"
 #include "render/Model.h"
@@ -20,14 +23,14 @@ namespace Game {
 namespace {
 // A full-screen message: an image at its own pixel size, centred at `position` in the main
 // camera's screen coordinates (origin top left, y down). The entity and its model are made
-// while frames run, so the engine initialises them at the start of the next frame; each screen
-// loads its image anew.
+// while frames run, so the engine initialises them at the start of the next frame; an image
+// is loaded once and shown again by every later game.
 Engine::Entity* ShowScreen(Engine::GameEngine* engine, const char* image, const glm::vec3& position,
                            float alpha) {
     Engine::Entity* screen = engine->rootEntity->CreateChild();
     screen->transformation->Translate(position);
-    auto* texture = new Engine::TextureResource(image, true);
-    auto* sprite = new Engine::SpriteResource(texture);
+    auto* texture = Engine::TextureResource::Shared(image, true);
+    auto* sprite = Engine::SpriteResource::Shared(texture);
     auto* model = new Engine::Model(sprite, false, true);
     model->alpha = alpha;
     screen->AddComponent(model);
@@ -83,12 +86,22 @@ void PlayerOperation::Execute() {
     // The win is tested first: a frame that brings both the sixth log and the fatal look wins.
     // Either end is final, so neither test runs once a screen of the other is up.
     const bool ended = player->lostScreenShown || player->wonScreenShown;
+    // The frame that ends the game still counts: its time passed before the end.
+    if (!player->introActive && !ended)
+        player->playingMs += static_cast<uint64_t>(engine->frameMs);
     if (player->woodDelivered >= PlayerRules::kLogsToWin && !ended) {
         player->won = player->wonScreenShown = true;
-        ShowScreen(engine, Files::kWinScreen, glm::vec3(width / 2, height / 2, 0), 1.0f);
+        engine->gameEnded = true;
+        const uint64_t best =
+            player->records ? player->records->Win(player->playingMs, std::cout) : player->playingMs;
+        std::cout << "Time: " << FormatPlayingTime(player->playingMs) << ", best " << FormatPlayingTime(best)
+                  << std::endl;
+        Engine::Entity* winScreen = ShowScreen(engine, Files::kWinScreen, glm::vec3(width / 2, height / 2, 0), 1.0f);
+        ShowWinTimes(winScreen, player->playingMs, best);
     }
     if (player->bloodLevel > PlayerRules::kLossBlood && !player->lostScreenShown && !player->wonScreenShown) {
         player->lost = player->lostScreenShown = true;
+        engine->gameEnded = true;
         ShowScreen(engine, Files::kLostScreen, glm::vec3(width / 2, height / 2, 0),
                    PlayerRules::kLostScreenAlpha);
     }

@@ -1,7 +1,10 @@
 #pragma once
 // Player: the state of one game: intro, won or lost, logs delivered, the log being carried and
 // the blood level that grows while helicopters watch. Its operation shows the intro, win and
-// lost screens, decides the end of the game and hands the blood level to the scene pass.
+// lost screens, decides the end of the game and hands the blood level to the scene pass. It
+// counts the playing time, and a win shows it with the best time.
+
+#include <cstdint>
 
 #include "engine/Component.h"
 #include "engine/Operation.h"
@@ -15,6 +18,7 @@ class Entity;
 namespace Game {
 
 class CameraMovement;
+class TimeRecords;
 class WoodInteraction;
 
 class Player : public Engine::Component {
@@ -28,6 +32,9 @@ public:
     bool introActive = true;
     int woodDelivered = 0;
     unsigned spottedCount = 0; // calls of OnSpotted() so far: a change means the player was seen
+    // Game ms from the end of the intro to the win or the loss; a paused game adds none.
+    uint64_t playingMs = 0;
+    TimeRecords* records = nullptr;           // the level's best time; null: none kept (not owned)
     CameraMovement* cameraMovement = nullptr; // the entity's movement, found at wire-up (not owned)
     WoodInteraction* carriedWood = nullptr;   // the log being carried, or null (not owned)
     Engine::Entity* introEntity = nullptr;    // shows the intro screen (not owned)

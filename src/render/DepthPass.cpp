@@ -91,6 +91,11 @@ void DepthPass::Release() {
         program->Release();
 }
 
+void DepthPass::ClearScene() {
+    Pass::ClearScene();
+    drawing.clear();
+}
+
 void DepthPass::Begin() {
     // Only the square around the light's cone is cleared and drawn: outside it the scene
     // material never takes a shadow into account (the light adds nothing there).

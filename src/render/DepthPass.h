@@ -30,6 +30,7 @@ public:
     void End() override;
     void Init() override;
     void Release() override;
+    void ClearScene() override;
 
     // MVP = shadow camera projection × view × worldMatrix, for the next draw.
     void SetModelMatrix(const glm::mat4& worldMatrix);

@@ -41,6 +41,18 @@ void RenderPass::Release() {
     material.Release();
 }
 
+void RenderPass::ClearScene() {
+    Pass::ClearScene();
+    spotLights.clear();
+    directionalLight = nullptr;
+    sea = SeaOcclusion();
+    lightsDirty = true;
+    materialDirty = true;
+    reflectionTexture = refractionTexture = 0;
+    blood = 0.0f;
+    drawOrder.clear();
+}
+
 void RenderPass::AddSpotLight(SpotLight* light) {
     spotLights.push_back(light);
     lightsDirty = true;

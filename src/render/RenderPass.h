@@ -57,6 +57,7 @@ public:
     void End() override;
     void Init() override;
     void Release() override;
+    void ClearScene() override;
     // Begin(), the operations in this camera's draw order (see above), End(). A water camera
     // whose picture nothing will look at (see PictureUnseen()) only clears it to the haze.
     void Run() override;

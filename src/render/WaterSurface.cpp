@@ -19,14 +19,18 @@ namespace Engine {
 WaterSurface::WaterSurface() {
     // The sea mesh is a terrain of its own: a gentle swell from a small height map. Its splat
     // texture is never looked at (the scene material shades water itself), hence 10 × 10.
-    TextureResource* heights = new TextureResource(Water::kHeightMap, true);
-    waterResource = new HeightMapResource(heights, glm::vec3(Water::kSizeX, Water::kMaxHeight, Water::kSizeZ),
-                                          Water::kSplatSize, Water::kSplatSize);
-    // With the island's 32 quads a block of the sea (16 units a quad) would be 512 units wide,
-    // and lit by every search light that touches any part of it.
-    waterResource->blockQuads = Water::kBlockQuads;
-    normalMap = new TextureResource(Water::kNormalMap, true);
-    dudvMap = new TextureResource(Water::kDudvMap, true);
+    // A new game finds the sea the last one built.
+    waterResource = BaseResource::Find<HeightMapResource>(Water::kHeightMap);
+    if (!waterResource) {
+        TextureResource* heights = TextureResource::Shared(Water::kHeightMap, true);
+        waterResource = new HeightMapResource(heights, glm::vec3(Water::kSizeX, Water::kMaxHeight, Water::kSizeZ),
+                                              Water::kSplatSize, Water::kSplatSize);
+        // With the island's 32 quads a block of the sea (16 units a quad) would be 512 units
+        // wide, and lit by every search light that touches any part of it.
+        waterResource->blockQuads = Water::kBlockQuads;
+    }
+    normalMap = TextureResource::Shared(Water::kNormalMap, true);
+    dudvMap = TextureResource::Shared(Water::kDudvMap, true);
 }
 
 void WaterSurface::Init() {

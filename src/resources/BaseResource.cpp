@@ -30,6 +30,13 @@ void BaseResource::ReleaseAll() {
         delete registry.back(); // the destructor unregisters it
 }
 
+BaseResource* BaseResource::Find(const std::string& name, const std::function<bool(BaseResource&)>& fits) {
+    for (BaseResource* resource : Registry())
+        if (resource->name == name && fits(*resource))
+            return resource;
+    return nullptr;
+}
+
 int BaseResource::LiveCount() { return static_cast<int>(Registry().size()); }
 
 } // namespace Engine

@@ -28,6 +28,11 @@ void Append(std::vector<TextureRenderable*>& list, const std::vector<TextureReso
 
 ModelResource::ModelResource(std::string fileName) : RenderableResource(std::move(fileName)) {}
 
+ModelResource* ModelResource::Shared(const std::string& fileName) {
+    ModelResource* model = Find<ModelResource>(fileName);
+    return model ? model : new ModelResource(fileName);
+}
+
 ModelResource::~ModelResource() {
     // The meshes are ours; the textures are resources of their own, released with all others.
     for (Mesh* mesh : meshes)

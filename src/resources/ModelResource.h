@@ -22,6 +22,8 @@ public:
     std::vector<TextureResource*> loadedTextures; // created by this import, so each file loads once (not owned)
 
     explicit ModelResource(std::string fileName);
+    // The live model of this file, or a new one: a new game shows the models the last one loaded.
+    static ModelResource* Shared(const std::string& fileName);
     ~ModelResource() override;
 
     void Load() override;

@@ -7,6 +7,12 @@ namespace Engine {
 
 SpriteResource::SpriteResource(TextureRenderable* texture) : RenderableResource(""), texture(texture) {}
 
+SpriteResource* SpriteResource::Shared(TextureRenderable* texture) {
+    SpriteResource* sprite =
+        Find<SpriteResource>("", [texture](SpriteResource& candidate) { return candidate.texture == texture; });
+    return sprite ? sprite : new SpriteResource(texture);
+}
+
 SpriteResource::~SpriteResource() {
     for (Mesh* mesh : meshes)
         delete mesh;

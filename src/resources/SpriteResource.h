@@ -14,6 +14,8 @@ public:
 
     explicit SpriteResource(TextureRenderable* texture);
     ~SpriteResource() override;
+    // The live sprite of this image, or a new one.
+    static SpriteResource* Shared(TextureRenderable* texture);
 
     void Load() override;
 };

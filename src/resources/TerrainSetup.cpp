@@ -32,10 +32,13 @@ constexpr float kWallTop = 2048.0f;
 } // namespace
 
 HeightMapResource* CreateIslandResource(const TerrainFiles& files) {
+    // A new game finds the island the last one built, painted texture and all.
+    if (HeightMapResource* built = BaseResource::Find<HeightMapResource>(files.heightMap))
+        return built;
     TextureResource* layerTextures[3];
     for (int i = 0; i < 3; ++i)
-        layerTextures[i] = new TextureResource(files.layers[i], true);
-    auto* heightMap = new TextureResource(files.heightMap, false);
+        layerTextures[i] = TextureResource::Shared(files.layers[i], true);
+    auto* heightMap = TextureResource::Shared(files.heightMap, false);
     heightMap->EnsureLoaded();
 
     const std::string sizeProblem =
@@ -65,7 +68,14 @@ void AddCollisionTiles(Entity* root, TextureResource* heightMap, const glm::vec3
             const int samplesZ = std::min(tileHeight + 1, height - z0);
             if (samplesX < 2 || samplesZ < 2)
                 continue;
-            TextureResource* tile = heightMap->Crop(x0, z0, samplesX, samplesZ);
+            // Each tile's samples are cut once; a new game's tiles collide with the same ones.
+            const std::string tileName =
+                heightMap->name + " tile " + std::to_string(x0) + "," + std::to_string(z0);
+            TextureResource* tile = BaseResource::Find<TextureResource>(tileName);
+            if (!tile) {
+                tile = heightMap->Crop(x0, z0, samplesX, samplesZ);
+                tile->name = tileName;
+            }
             Entity* tileEntity = root->CreateChild();
             tileEntity->transformation->Translate(
                 {static_cast<float>(x0) * spacingX, 0.0f, static_cast<float>(z0) * spacingZ});

@@ -214,6 +214,14 @@ void TextureResource::Load() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+TextureResource* TextureResource::Shared(const std::string& fileName, bool createGLTexture) {
+    TextureResource* texture = Find<TextureResource>(fileName, [createGLTexture](TextureResource& candidate) {
+        // A buffer built in memory may carry a file's name (a crop does): it is not that file.
+        return candidate.ownedPixels == nullptr && candidate.createGLTexture == createGLTexture;
+    });
+    return texture ? texture : new TextureResource(fileName, createGLTexture);
+}
+
 TextureResource* TextureResource::Crop(int x, int y, int width, int height) {
     assert(x >= 0 && y >= 0 && width > 0 && height > 0);
     const int bpp = BytesPerPixel();

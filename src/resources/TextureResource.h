@@ -35,6 +35,9 @@ public:
     TextureResource(uint8_t* pixels, int width, int height, std::string name, int bytesPerPixel,
                     bool createGLTexture);
     ~TextureResource() override;
+    // The live texture of this file made the same way (with or without a GL texture), or a new
+    // one: a new game shows the images the last one loaded.
+    static TextureResource* Shared(const std::string& fileName, bool createGLTexture);
 
     void Load() override;
 

@@ -75,6 +75,10 @@ protected:
         fs::copy(run / "objects", "objects", fs::copy_options::recursive);
         for (const char* image : {"water.png", "normalMap.png", "dudvmap.jpg", "intro1.png", "win.png", "lost.png"})
             fs::copy(run / "textures" / image, fs::path("textures") / image);
+        // The win screen's time is laid out in glyph images.
+        for (const fs::directory_entry& file : fs::directory_iterator(run / "textures"))
+            if (file.path().filename().string().rfind("time_", 0) == 0)
+                fs::copy(file.path(), fs::path("textures") / file.path().filename());
 
         handles = Engine::BuildScene(engine, 1.0f);
         Entity* floor = engine->rootEntity->CreateChild();

@@ -9,6 +9,7 @@
 
 #include "engine/Entity.h"
 #include "game/Player.h"
+#include "game/WinTimes.h"
 #include "physics/CameraMovement.h"
 #include "render/RenderPass.h"
 
@@ -29,6 +30,9 @@ protected:
         dir = new TemporaryWorkDir();
         WriteImage("textures/intro1.png", 120, 40, 3, [](int, int) { return glm::u8vec4(0, 255, 0, 255); });
         WriteImage("textures/win.png", 100, 60, 3, [](int, int) { return glm::u8vec4(255, 255, 255, 255); });
+        // The win's times, one image a character, laid out beside the small win screen here.
+        for (char c : std::string("0123456789:."))
+            WriteImage(Game::TimeGlyphFile(c), 24, 40, 3, [](int, int) { return glm::u8vec4(0, 0, 0, 255); });
         // The lost screen is drawn additively: its own alpha decides how much red it adds.
         WriteImage("textures/lost.png", 320, 240, 4, [](int, int) { return glm::u8vec4(255, 0, 0, 160); });
 

@@ -361,6 +361,15 @@ std::string GameProcess::Output() const {
     return content.str();
 }
 
+long GameProcess::ResidentKilobytes() const {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
 bool GameProcess::Running() {
     if (pid <= 0 || exitStatus != -1)
         return false;

@@ -133,6 +133,8 @@ public:
     // frame can take longer than any fixed hold); returns the exit status as WaitForExit.
     int QuitWithEscape(std::chrono::seconds timeout);
     bool Running();
+    // The game's resident memory now (VmRSS), in kilobytes; -1 once it has ended.
+    long ResidentKilobytes() const;
 
 private:
     const XServer& x;

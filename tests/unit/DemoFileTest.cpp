@@ -23,6 +23,7 @@ DemoFile Sample() {
         {17, {{DemoEvent::Kind::kKeyDown, 26, 0}, {DemoEvent::Kind::kMouse, 3, -2}}},
         {0, {{DemoEvent::Kind::kMouse, -1000000, 1000000}, {DemoEvent::Kind::kFocusLost, 0, 0}}},
         {250, {{DemoEvent::Kind::kKeyUp, 26, 0}, {DemoEvent::Kind::kKeyDown, 41, 0}}},
+        {12, {{DemoEvent::Kind::kKeyDown, 21, 0}, {DemoEvent::Kind::kRestart, 0, 0}}},
         {33, {{DemoEvent::Kind::kQuit, 0, 0}}},
     };
     return demo;
@@ -52,7 +53,8 @@ TEST(DemoFile, WhatIsWrittenReadsBackTheSame) {
     const DemoFile demo = Sample();
     const std::string text = demo.ToText();
     EXPECT_EQ(text.substr(0, text.find('\n', text.find("frames"))),
-              "kestrova-demo 1\nlevel 0123456789abcdef\nseed 4000000000\nframes 5");
+              "kestrova-demo 2\nlevel 0123456789abcdef\nseed 4000000000\nframes 6");
+    EXPECT_NE(text.find("\n12 D21 R\n"), std::string::npos) << text;
     DemoFile read;
     std::string error;
     ASSERT_TRUE(read.FromText(text, error)) << error;
@@ -78,15 +80,19 @@ TEST(DemoFile, AFileThatIsNotAWholeDemoIsRefusedWithItsReason) {
     const Case cases[] = {
         {"empty", "", "not a Kestrova demo"},
         {"a picture", "\x89PNG\r\n\x1a\n", "not a Kestrova demo"},
-        {"another version", Replace(good, "kestrova-demo 1", "kestrova-demo 2"),
-         "a demo of version 2; this game plays version 1"},
+        {"a newer version", Replace(good, "kestrova-demo 2", "kestrova-demo 3"),
+         "a demo of version 3; this game plays versions 1 to 2"},
+        // Version 1 knew no new game: its R would be read as one only by misreading it.
+        {"a restart in a version 1 demo", Resealed(Replace(good, "kestrova-demo 2", "kestrova-demo 1")),
+         "damaged: frame line 5"},
+        {"a restart with a number", Resealed(Replace(good, "D21 R", "D21 R1")), "damaged: frame line 5"},
         {"cut in a frame line", good.substr(0, lastFrame + 2), "cut short: the checksum line"},
         {"cut in the checksum", good.substr(0, good.size() - 5), "cut short: the checksum line"},
         {"cut after the header", good.substr(0, good.find("16\n")), "cut short: the checksum line"},
         {"a byte changed", Replace(good, "M3,-2", "M3,-3"), "damaged: its checksum does not match"},
         {"a frame removed, checksum kept", Replace(good, "250 U26 D41\n", ""), "damaged: its checksum does not match"},
-        {"a frame removed, resealed", Resealed(Replace(good, "250 U26 D41\n", "")), "cut short: 4 of 5 frames"},
-        {"a frame added, resealed", Resealed(Replace(good, "33 Q\n", "33 Q\n1\n")), "damaged: frame line 6"},
+        {"a frame removed, resealed", Resealed(Replace(good, "250 U26 D41\n", "")), "cut short: 5 of 6 frames"},
+        {"a frame added, resealed", Resealed(Replace(good, "33 Q\n", "33 Q\n1\n")), "damaged: frame line 7"},
         {"a frame of two minutes", Resealed(Replace(good, "250 U26", "120000 U26")), "damaged: frame line 4"},
         {"a negative frame", Resealed(Replace(good, "250 U26", "-1 U26")), "damaged: frame line 4"},
         {"a scancode past the key table", Resealed(Replace(good, "D41", "D322")), "damaged: frame line 4"},
@@ -97,7 +103,7 @@ TEST(DemoFile, AFileThatIsNotAWholeDemoIsRefusedWithItsReason) {
         {"a blank line", Resealed(Replace(good, "16\n", "16\n\n")), "damaged: frame line 2"},
         {"a seed past 32 bits", Resealed(Replace(good, "seed 4000000000", "seed 5000000000")), "damaged: its header"},
         {"a short level", Resealed(Replace(good, "level 0123456789abcdef", "level 12")), "damaged: its header"},
-        {"no frame count", Resealed(Replace(good, "frames 5\n", "")), "damaged: its header"},
+        {"no frame count", Resealed(Replace(good, "frames 6\n", "")), "damaged: its header"},
     };
     for (const Case& c : cases) {
         DemoFile demo;
@@ -105,6 +111,18 @@ TEST(DemoFile, AFileThatIsNotAWholeDemoIsRefusedWithItsReason) {
         EXPECT_FALSE(demo.FromText(c.text, error)) << c.name;
         EXPECT_EQ(error.rfind(c.reason, 0), 0u) << c.name << ": " << error;
     }
+}
+
+TEST(DemoFile, AVersionOneDemoIsReadAsItWasWritten) {
+    // A recording made before new games existed: the same lines under version 1.
+    DemoFile old = Sample();
+    old.frames.erase(old.frames.begin() + 4);
+    const std::string text = Resealed(Replace(old.ToText(), "kestrova-demo 2", "kestrova-demo 1"));
+    DemoFile read;
+    std::string error;
+    ASSERT_TRUE(read.FromText(text, error)) << error;
+    EXPECT_EQ(read.seed, old.seed);
+    EXPECT_EQ(read.frames, old.frames);
 }
 
 TEST(DemoFile, SaveAndLoadNameTheFileAndLeaveNoHalfDemo) {

@@ -162,15 +162,33 @@ Image Intro(Writer& w) {
     return image;
 }
 
+// Behind the playing time and the best time, which the game lays over it a glyph at a time.
+const Rgb kTimeBox{12, 22, 20};
+
 Image Win(Writer& w) {
-    Image image(880, 400, 4);
+    using namespace Game::HudLayout;
+    Image image(kWinWidth, kWinHeight, 4);
     Panel(image, {24, 46, 40}, {56, 44, 30}, {250, 200, 90});
     const int mid = image.width / 2;
-    int y = w.Text(image, "YOU WIN", 64, true, mid, 0, 40, kGold, kShadow, 0.8f);
-    y = w.Text(image, "Six logs are stacked at the arrow.", 30, false, mid, 0, y + 30, kWhite, kShadow, 0.7f);
-    y = w.Text(image, "The island is yours — the helicopters can search elsewhere.", 22, false, mid, 0, y + 16,
-               kMuted, kShadow, 0.6f);
-    w.Text(image, "Press Escape to quit", 26, true, mid, 0, y + 60, kGold, kShadow, 0.8f);
+    int y = w.Text(image, "YOU WIN", 64, true, mid, 0, 24, kGold, kShadow, 0.8f);
+    y = w.Text(image, "Six logs are stacked at the arrow.", 30, false, mid, 0, y + 14, kWhite, kShadow, 0.7f);
+    w.Text(image, "The island is yours — the helicopters can search elsewhere.", 22, false, mid, 0, y + 8, kMuted,
+           kShadow, 0.6f);
+    image.FillRect(kTimeBoxTop, kTimeBoxLeft, kTimeBoxHeight, kTimeBoxWidth, kTimeBox);
+    w.Text(image, "Time", 30, true, -1, kTimeBoxLeft + 40, kTimeTop + 2, kMuted, kShadow, 0.6f);
+    w.Text(image, "Best", 30, true, -1, kTimeBoxLeft + 40, kBestTop + 2, kGold, kShadow, 0.6f);
+    w.Text(image, "Press R to play again    Escape quits", 26, true, mid, 0, kTimeBoxTop + kTimeBoxHeight + 26, kGold,
+           kShadow, 0.8f);
+    return image;
+}
+
+// One character of a time, on the time box's colour.
+Image TimeGlyph(Writer& w, const char* text) {
+    using namespace Game::HudLayout;
+    const int width = GlyphWidth(text[0]);
+    Image image(width, kGlyphHeight, 4);
+    image.FillRect(0, 0, kGlyphHeight, width, kTimeBox);
+    w.Text(image, text, 30, true, width / 2, 0, 2, kWhite, kShadow, 0.6f);
     return image;
 }
 
@@ -181,7 +199,8 @@ Image Lost(Writer& w) {
     const Rgb red{255, 50, 30}, hot{255, 235, 220};
     int y = w.Text(image, "SPOTTED", 96, true, image.width / 2, 0, 60, hot, red, 1.0f);
     y = w.Text(image, "The search lights found you.", 44, true, image.width / 2, 0, y + 30, hot, red, 1.0f);
-    w.Text(image, "Press Escape to quit", 30, true, image.width / 2, 0, y + 40, {255, 200, 120}, red, 1.0f);
+    w.Text(image, "Press R to try again    Escape quits", 30, true, image.width / 2, 0, y + 40, {255, 200, 120}, red,
+           1.0f);
     // Alpha follows brightness so a shader that weighs by texture alpha shows the same.
     for (int r = 0; r < image.height; ++r) {
         for (int c = 0; c < image.width; ++c) {
@@ -199,8 +218,8 @@ Image Paused(Writer& w) {
     Panel(image, {20, 28, 52}, {34, 30, 50}, {120, 170, 230});
     const int mid = image.width / 2;
     int y = w.Text(image, "PAUSED", 64, true, mid, 0, 30, kWhite, kShadow, 0.8f);
-    y = w.Text(image, "Press P to play on", 30, true, mid, 0, y + 22, kGold, kShadow, 0.8f);
-    w.Text(image, "Escape quits", 22, false, mid, 0, y + 14, kMuted, kShadow, 0.6f);
+    y = w.Text(image, "Press P to play on", 30, true, mid, 0, y + 18, kGold, kShadow, 0.8f);
+    w.Text(image, "R starts a new game    Escape quits", 22, false, mid, 0, y + 14, kMuted, kShadow, 0.6f);
     return image;
 }
 
@@ -292,6 +311,14 @@ bool WriteScreens(const std::string& out) {
     bool ok = SaveImage(Intro(writer), out + "/" + Layout::kIntroScreen) != WriteResult::Failed;
     ok = SaveImage(Win(writer), out + "/" + Layout::kWinScreen) != WriteResult::Failed && ok;
     ok = SaveImage(Lost(writer), out + "/" + Layout::kLostScreen) != WriteResult::Failed && ok;
+    using namespace Game::HudLayout;
+    const std::pair<std::string, std::string> glyphs[] = {
+        {"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"},
+        {"6", "6"}, {"7", "7"}, {"8", "8"}, {"9", "9"}, {kTimeColon, ":"}, {kTimeDot, "."}};
+    for (const auto& [name, text] : glyphs) {
+        const std::string file = std::string(kTimeGlyphPrefix) + name + kTimeGlyphSuffix;
+        ok = SaveImage(TimeGlyph(writer, text.c_str()), out + "/" + file) != WriteResult::Failed && ok;
+    }
     return ok;
 }
 
