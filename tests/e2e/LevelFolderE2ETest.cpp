@@ -30,7 +30,7 @@ struct Level {
     };
     std::vector<WorkDir::Placed> objects{{0, 0, kStart},  {0, 3, kWood},  {0, -3, kWood},
                                          {0, 6, kWood},   {0, -6, kWood}, {6, 0, kWood},
-                                         {-6, 0, kWood},  {-5, 5, kCollectingPlace}};
+                                         {-6, 0, kWood},  {-9, 9, kCollectingPlace}};
     int objectMapSide = kSide;
 
     uint32_t ObjectAt(int a, int b) const {
@@ -125,14 +125,14 @@ std::vector<Refusal> AllRefusals() {
         {"noStart", Put(0, 0, 0), Undamaged, Form::kLevel, om + "no player start (a pixel of colour 255, 255, 0)"},
         {"twoStarts", Put(20, 20, kStart), Undamaged, Form::kLevel,
          om + "more than one player start, at pixel (128, 128) and pixel (148, 148)"},
-        {"noCollectingPlace", Put(-5, 5, 0), Undamaged, Form::kLevel,
+        {"noCollectingPlace", Put(-9, 9, 0), Undamaged, Form::kLevel,
          om + "no collecting place (a pixel of colour 0, 255, 255)"},
         {"fiveLogs", Put(-6, 0, 0), Undamaged, Form::kLevel,
          om + "5 wood logs (pixels of colour 255, 255, 255); a game needs at least 6"},
         {"startUnderWater", Raise([](int a, int b) { return a == kCentre && b == kCentre; }, kSea), Undamaged,
          Form::kLevel, om + "the player start at pixel (128, 128) lies under water"},
-        {"collectingPlaceInsideARock", Put(-5, 6, kRock), Undamaged, Form::kLevel,
-         om + "the collecting place at pixel (123, 133) lies inside the rock at pixel (123, 134)"},
+        {"collectingPlaceInsideARock", Put(-9, 10, kRock), Undamaged, Form::kLevel,
+         om + "the collecting place at pixel (119, 137) lies inside the rock at pixel (119, 138)"},
         // A mesa 60 units above the land, its sides one sample wide, with a log on top.
         {"logBehindACliff",
          Raise([](int a, int b) { return a >= kCentre + 3 && a <= kCentre + 9 && b >= kCentre - 3 && b <= kCentre + 3; },
