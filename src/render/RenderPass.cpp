@@ -248,26 +248,33 @@ void RenderPass::DrawLit(const BoundingBox& box, const std::function<void()>& dr
     const std::vector<GLint>& lamps = lightSelection.lamps;
     const std::vector<GLint>& searchLights = lightSelection.searchLights;
     const glm::ivec4 wholeView(0, 0, camera.width, camera.height);
+    // Where the box can show at all; a box the rectangle maths cannot place keeps the view.
+    glm::ivec4 shown = camera.PixelRect(box);
+    if (shown.z <= 0 || shown.w <= 0)
+        shown = wholeView;
+    const glm::ivec2 shownTo = glm::ivec2(shown) + glm::ivec2(shown.z, shown.w);
+    const glm::ivec2 litFrom = glm::clamp(glm::ivec2(lit), glm::ivec2(shown), shownTo);
+    const glm::ivec2 litTo = glm::clamp(glm::ivec2(lit) + glm::ivec2(lit.z, lit.w), glm::ivec2(shown), shownTo);
     // The water cameras' pictures run no shadow lookups (see the material): there a search
-    // light costs too little to pay for the extra draws.
-    if (camera.enableClipping || searchLights.empty() || lit == wholeView) {
+    // light costs too little to pay for the extra draws. Where the lit part covers all the box
+    // shows, the build with the search lights draws it once, unscissored.
+    if (camera.enableClipping || searchLights.empty() || (litFrom == glm::ivec2(shown) && litTo == shownTo)) {
         BindLights(lamps, searchLights);
         draw();
         return;
     }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(lit.x, lit.y, lit.z, lit.w);
+    glScissor(litFrom.x, litFrom.y, litTo.x - litFrom.x, litTo.y - litFrom.y);
     BindLights(lamps, searchLights);
     draw();
-    // The rest of the view: below and above the lit rectangle, then beside it.
+    // The rest of the box's picture: below and above the lit rectangle, then beside it.
     const std::vector<GLint> noSearchLights;
     BindLights(lamps, noSearchLights);
-    const glm::ivec2 to = glm::ivec2(lit) + glm::ivec2(lit.z, lit.w);
     const glm::ivec4 rest[] = {
-        {0, 0, wholeView.z, lit.y},
-        {0, to.y, wholeView.z, wholeView.w - to.y},
-        {0, lit.y, lit.x, lit.w},
-        {to.x, lit.y, wholeView.z - to.x, lit.w},
+        {shown.x, shown.y, shown.z, litFrom.y - shown.y},
+        {shown.x, litTo.y, shown.z, shownTo.y - litTo.y},
+        {shown.x, litFrom.y, litFrom.x - shown.x, litTo.y - litFrom.y},
+        {litTo.x, litFrom.y, shownTo.x - litTo.x, litTo.y - litFrom.y},
     };
     for (const glm::ivec4& strip : rest) {
         if (strip.z <= 0 || strip.w <= 0)

@@ -82,9 +82,10 @@ public:
     void SelectLightsFor(const BoundingBox& box);
     // As SelectLightsFor(box), then `draw` issues the draw of what lies in `box`. Where the
     // search lights can light only part of the box's picture in a view without clipping,
-    // `draw` runs once scissored to that part and again for the rest of the view with the
-    // build without them: outside its cone a light adds exactly nothing, and its shadow lookup
-    // is the dearest part of a pixel.
+    // `draw` runs once scissored to that part and again for the rest of the box's picture with
+    // the build without them: outside its cone a light adds exactly nothing, and its shadow
+    // lookup is the dearest part of a pixel. Each run processes all of the draw's geometry, so
+    // the rest is cut into pieces only where the box's picture reaches.
     void DrawLit(const BoundingBox& box, const std::function<void()>& draw);
 
 private:

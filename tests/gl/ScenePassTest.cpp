@@ -294,8 +294,9 @@ TEST_F(ScenePass, EachDrawRunsTheBuildWhoseLampPathsFitItsLightsAndKeepsItsInput
 }
 
 // A draw that a search light reaches only in part runs that light's build only over the pixels
-// where its cone can show, scissored, and the build without it over the rest of the view: the
-// pieces tile the view once.
+// where its cone can show, scissored, and the build without it over the rest of the draw's
+// picture: the pieces tile the pixels where the draw can show once, and no piece lies where it
+// cannot (each piece runs all of the draw's geometry again).
 TEST_F(ScenePass, ADrawPartlyUnderASearchLightRunsItsBuildOnlyWhereTheConeCanShow) {
     const glm::vec3 pool(0.0f, 0.0f, -150.0f);
     AddSearchLight(engine, pool + glm::vec3(0.0f, 100.0f, 0.0f), pool);
@@ -320,7 +321,11 @@ TEST_F(ScenePass, ADrawPartlyUnderASearchLightRunsItsBuildOnlyWhereTheConeCanSho
     };
     const glm::ivec2 view(camera->width, camera->height);
 
-    scene->DrawLit(Engine::BoundingBox{{-500.0f, -5.0f, -400.0f}, {1000.0f, 10.0f, 400.0f}}, record);
+    const Engine::BoundingBox wide{{-500.0f, -5.0f, -400.0f}, {1000.0f, 10.0f, 400.0f}};
+    const glm::ivec4 shown = camera->PixelRect(wide);
+    ASSERT_GT(shown.z * shown.w, 0);
+    ASSERT_LT(shown.w, view.y) << "the ground in front fills the lower part of the view only";
+    scene->DrawLit(wide, record);
     ASSERT_GE(pieces.size(), 2u);
     EXPECT_TRUE(pieces[0].searchLight) << "the lit part first";
     const glm::ivec2 centre = ScreenPixel(camera, pool);
@@ -334,7 +339,9 @@ TEST_F(ScenePass, ADrawPartlyUnderASearchLightRunsItsBuildOnlyWhereTheConeCanSho
         EXPECT_TRUE(pieces[i].scissored) << i;
         EXPECT_EQ(pieces[i].searchLight, i == 0) << i;
         const glm::ivec4 a = pieces[i].rect;
-        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.z <= view.x && a.y + a.w <= view.y && a.z > 0 && a.w > 0) << i;
+        EXPECT_TRUE(a.x >= shown.x && a.y >= shown.y && a.x + a.z <= shown.x + shown.z &&
+                    a.y + a.w <= shown.y + shown.w && a.z > 0 && a.w > 0)
+            << i;
         covered += static_cast<long>(a.z) * a.w;
         for (size_t j = 0; j < i; ++j) {
             const glm::ivec4 b = pieces[j].rect;
@@ -342,8 +349,31 @@ TEST_F(ScenePass, ADrawPartlyUnderASearchLightRunsItsBuildOnlyWhereTheConeCanSho
             EXPECT_TRUE(apart) << "pieces " << j << " and " << i << " overlap";
         }
     }
-    EXPECT_EQ(covered, static_cast<long>(view.x) * view.y);
+    EXPECT_EQ(covered, static_cast<long>(shown.z) * shown.w);
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "the pass leaves the scissor off";
+
+    // A draw lying across the pool's near edge only: its picture reaches beside and below the
+    // lit part but not above it, so no piece is drawn there.
+    pieces.clear();
+    const Engine::BoundingBox nearHalf{{-500.0f, -5.0f, -150.0f}, {1000.0f, 10.0f, 100.0f}};
+    const glm::ivec4 nearShown = camera->PixelRect(nearHalf);
+    scene->DrawLit(nearHalf, record);
+    ASSERT_GE(pieces.size(), 2u);
+    EXPECT_LE(pieces.size(), 4u);
+    covered = 0;
+    for (const Piece& piece : pieces) {
+        const glm::ivec4 a = piece.rect;
+        EXPECT_LE(a.y + a.w, nearShown.y + nearShown.w) << "nothing above the draw's picture";
+        covered += static_cast<long>(a.z) * a.w;
+    }
+    EXPECT_EQ(covered, static_cast<long>(nearShown.z) * nearShown.w);
+
+    // A small draw in the middle of the pool: all it shows is lit, one unscissored draw.
+    pieces.clear();
+    scene->DrawLit(Engine::BoundingBox{pool - glm::vec3(2.0f, 1.0f, 2.0f), {4.0f, 2.0f, 4.0f}}, record);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_FALSE(pieces[0].scissored);
+    EXPECT_TRUE(pieces[0].searchLight);
 
     // Far from the pool: one draw, unscissored, without the light.
     pieces.clear();
