@@ -20,6 +20,7 @@
 #include "demo/Random.h"
 #include "engine/Cheats.h"
 #include "engine/DebugSettings.h"
+#include "engine/EngineConstants.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/InputState.h"
 
@@ -62,6 +63,7 @@ public:
     AudioDevice* audio = nullptr;  // sound (owned); opened by Init(), closed by Shutdown(), paused with the game
     Model* pausedScreen = nullptr; // shown while paused; set by the level (not owned)
     bool screenshotRequested = false; // F12: save the next finished frame
+    std::string screenshotFolder = Files::kScreenshotFolder; // where F12 saves; the player's own for an installed game
 
     InputState input; // this frame's keys and mouse motion
     std::vector<Component*> pendingComponents; // attached while running; wired and inited next frame

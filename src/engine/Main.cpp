@@ -3,6 +3,7 @@
 
 #include <malloc.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -16,6 +17,8 @@
 #include "game/GameFiles.h"
 #include "game/LevelLayout.h"
 #include "game/Player.h"
+#include "install/DataFolder.h"
+#include "install/UserFolders.h"
 #include "platform/FatalError.h"
 #include "render/Camera.h"
 
@@ -29,6 +32,53 @@ Engine::DemoSession::Mode ToDemoMode(Engine::CommandLine::Demo demo) {
     case Engine::CommandLine::Demo::kNone: break;
     }
     return Engine::DemoSession::Mode::kNone;
+}
+
+// Every path the player gave on the command line, made absolute against the folder the game
+// was started in. Called before an installed game changes into its data folder, so a demo file
+// (or a level folder) named relative to where the player stands is still found.
+void MakePlayerPathsAbsolute(Engine::CommandLine& commandLine) {
+    commandLine.demoPath = Engine::AbsoluteFromStartFolder(commandLine.demoPath);
+    commandLine.levelFolder = Engine::AbsoluteFromStartFolder(commandLine.levelFolder);
+}
+
+// Finds the game's data and makes it the working directory; decides where the game writes.
+// False after printing one line when there is no data to play from.
+bool EnterDataFolder(Engine::CommandLine& commandLine, Engine::WritePlaces& places) {
+    std::string problem;
+    const Engine::DataFolder data = Engine::DataFolder::Find(problem);
+    if (data.folder.empty()) {
+        std::cout << "kestrova: " << problem << std::endl;
+        return false;
+    }
+    if (!data.isWorkingDirectory) {
+        MakePlayerPathsAbsolute(commandLine);
+        std::error_code error;
+        std::filesystem::current_path(data.folder, error);
+        if (error) {
+            std::cout << "kestrova: cannot enter the game data " << data.folder.string() << ": " << error.message()
+                      << std::endl;
+            return false;
+        }
+    }
+    places.dataIsWorkingDirectory = data.isWorkingDirectory;
+    places.intoData = data.WritesIntoData();
+    places.user = Engine::UserFolders::FromEnvironment();
+    Engine::SetWritePlaces(places);
+    return true;
+}
+
+// The player's settings: the data's own file, then (for an installed game) the player's own
+// $XDG_CONFIG_HOME/kestrova/settings.txt over it. Either file is optional.
+void ReadSettings(Engine::PlayerSettings& settings, const Engine::WritePlaces& places) {
+    std::vector<std::string> files{Engine::Files::kSettings};
+    if (!places.intoData && !places.user.config.empty())
+        files.push_back((places.user.config / "settings.txt").string());
+    for (const std::string& file : files) {
+        std::ifstream in(file);
+        if (in)
+            settings.Read(in, std::cout, file);
+    }
 }
 
 } // namespace
@@ -59,6 +109,9 @@ int main(int argc, char** argv) {
         std::cout << "kestrova: --level and --island are not built into this version yet" << std::endl;
         return 2;
     }
+    Engine::WritePlaces places;
+    if (!EnterDataFolder(commandLine, places))
+        return 1;
     Engine::DemoSession demoSession;
     demoSession.mode = ToDemoMode(commandLine.demo);
     demoSession.path = commandLine.demoPath;
@@ -73,10 +126,10 @@ int main(int argc, char** argv) {
         Engine::FatalError(problem);
 
     auto* engine = new Engine::GameEngine(config.width, config.height, config.fullscreen, Game::Files::kWindowTitle);
-    // The player's settings are optional: without the file every default holds.
-    std::ifstream settingsFile(Engine::Files::kSettings);
-    if (settingsFile)
-        engine->settings.Read(settingsFile, std::cout, Engine::Files::kSettings);
+    // The player's settings are optional: without the files every default holds.
+    ReadSettings(engine->settings, places);
+    if (!places.intoData)
+        engine->screenshotFolder = places.user.screenshots.string();
     // Everything up to Run() only builds the scene tree and reads images on the CPU: the window,
     // the GL context and the physics world come to life in Run().
     // A demo is refused before anything is built: it belongs to the level's own files.
