@@ -43,29 +43,23 @@ void MakePlayerPathsAbsolute(Engine::CommandLine& commandLine) {
 }
 
 // Finds the game's data and makes it the working directory; decides where the game writes.
-// False after printing one line when there is no data to play from.
-bool EnterDataFolder(Engine::CommandLine& commandLine, Engine::WritePlaces& places) {
+// Without data to play from, the fatal-error line says where the game looked.
+void EnterDataFolder(Engine::CommandLine& commandLine, Engine::WritePlaces& places) {
     std::string problem;
     const Engine::DataFolder data = Engine::DataFolder::Find(problem);
-    if (data.folder.empty()) {
-        std::cout << "kestrova: " << problem << std::endl;
-        return false;
-    }
+    if (data.folder.empty())
+        Engine::FatalError(problem);
     if (!data.isWorkingDirectory) {
         MakePlayerPathsAbsolute(commandLine);
         std::error_code error;
         std::filesystem::current_path(data.folder, error);
-        if (error) {
-            std::cout << "kestrova: cannot enter the game data " << data.folder.string() << ": " << error.message()
-                      << std::endl;
-            return false;
-        }
+        if (error)
+            Engine::FatalError("Cannot enter the game data " + data.folder.string() + ": " + error.message());
     }
     places.dataIsWorkingDirectory = data.isWorkingDirectory;
     places.intoData = data.WritesIntoData();
     places.user = Engine::UserFolders::FromEnvironment();
     Engine::SetWritePlaces(places);
-    return true;
 }
 
 // The player's settings: the data's own file, then (for an installed game) the player's own
@@ -110,8 +104,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine::WritePlaces places;
-    if (!EnterDataFolder(commandLine, places))
-        return 1;
+    EnterDataFolder(commandLine, places);
     Engine::DemoSession demoSession;
     demoSession.mode = ToDemoMode(commandLine.demo);
     demoSession.path = commandLine.demoPath;

@@ -60,7 +60,7 @@ DataFolder DataFolder::FindIn(const fs::path& workingDirectory, const char* data
         data.writable = Writable(workingDirectory);
         return data;
     }
-    const std::string notHere = "no game data: the working directory " + workingDirectory.string() +
+    const std::string notHere = "No game data: the working directory " + workingDirectory.string() +
                                 " holds no " + kDataMark;
     if (dataVariable && *dataVariable) {
         const fs::path chosen = (workingDirectory / dataVariable).lexically_normal();
