@@ -3,7 +3,6 @@
 // ready working directory, else under the player's cache folder, keyed by the level).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -130,18 +129,21 @@ TEST(TerrainCacheFile, BesideTheHeightMapOnlyInAWritableReadyWorkingDirectory) {
     EXPECT_EQ(Engine::TerrainCacheFile("textures/heightmap.png", "0123", ".tex.bmp", places), "");
 }
 
-TEST(TerrainCacheFile, AReadOnlyTexturesFolderSendsItToTheCache) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write into a read-only folder";
+TEST(TerrainCacheFile, AFolderTheGameCannotWriteSendsItToTheCache) {
+    // (A read-only textures folder is played by BadDataE2ETest as an unprivileged user: root
+    // may write anywhere.) A folder that is not there cannot be written either.
     TestFiles::TempFolder folder;
-    folder.Write("textures/heightmap.png", "png");
-    fs::permissions(folder.path / "textures", fs::perms::owner_write, fs::perm_options::remove);
     ScopedWorkingDirectory start(folder.path);
     Engine::WritePlaces places;
     places.user.cache = "/c/kestrova";
     EXPECT_EQ(Engine::TerrainCacheFile("textures/heightmap.png", "k", ".tex.bmp", places),
               "/c/kestrova/terrain/k/heightmap.png.tex.bmp");
-    fs::permissions(folder.path / "textures", fs::perms::owner_write, fs::perm_options::add);
+    // A height map named through ".." out of the working directory is not its own data.
+    TestFiles::TempFolder elsewhere;
+    elsewhere.Write("heightmap.png", "png");
+    const std::string up = (fs::relative(elsewhere.path, fs::current_path()) / "heightmap.png").string();
+    ASSERT_EQ(up.rfind("..", 0), 0u) << up;
+    EXPECT_EQ(Engine::TerrainCacheFile(up, "k", ".tex.bmp", places), "/c/kestrova/terrain/k/heightmap.png.tex.bmp");
 }
 
 TEST(ContentKey, FollowsEveryByteOfEveryFileAndTheExtra) {
