@@ -10,5 +10,5 @@ scripts/setup-deps.sh
 build=${1:-build-package}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTROVA_TESTS=OFF -DKESTROVA_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
-(cd "$build" && cpack -G DEB >/dev/null)
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$build/package" >/dev/null
 ls "$PWD/$build"/package/kestrova_*_amd64.deb

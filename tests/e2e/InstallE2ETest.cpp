@@ -293,3 +293,41 @@ TEST(Install, WithoutItsDataOneLineNamesWhereItLooked) {
     EXPECT_EQ(status, 1) << out;
     EXPECT_NE(out.find("KESTROVA_DATA=nowhere (" + (start.path / "nowhere").string() + ")"), std::string::npos) << out;
 }
+
+TEST(Install, CPackBuildsTheDebianPackageWithItsLibraryDependencies) {
+    // The same install rules under /usr; installing it with apt is left to the README's steps
+    // (a test does not change the machine's packages).
+    TestFiles::TempFolder folder("kestrova-package");
+    folder.keep = std::getenv("KESTROVA_KEEP_E2E_DIRS") != nullptr;
+    std::string out;
+    ASSERT_EQ(RunProgram({"cpack", "-G", "DEB", "--config", std::string(KESTROVA_BUILD_DIR) + "/CPackConfig.cmake",
+                          "-B", folder.path.string()},
+                         600s, &out),
+              0)
+        << out;
+    std::string version;
+    ASSERT_EQ(RunProgram({KESTROVA_BINARY, "--version"}, 60s, &version), 0);
+    const std::string number = version.substr(version.find(' ') + 1, version.find('\n') - version.find(' ') - 1);
+    const fs::path package = folder.path / ("kestrova_" + number + "_amd64.deb");
+    ASSERT_TRUE(fs::is_regular_file(package)) << out;
+
+    std::string fields;
+    ASSERT_EQ(RunProgram({"dpkg-deb", "--field", package.string(), "Package", "Version", "Architecture", "Section",
+                          "Depends"},
+                         60s, &fields),
+              0);
+    EXPECT_NE(fields.find("Package: kestrova\n"), std::string::npos) << fields;
+    EXPECT_NE(fields.find("Version: " + number + "\n"), std::string::npos) << fields;
+    EXPECT_NE(fields.find("Architecture: amd64\n"), std::string::npos) << fields;
+    EXPECT_NE(fields.find("Section: games\n"), std::string::npos) << fields;
+    // Found by dpkg-shlibdeps from the executable, with versions.
+    for (const char* library : {"libsdl2-2.0-0 (>=", "libsdl2-image-2.0-0 (>=", "libsdl2-mixer-2.0-0 (>=",
+                                "libglew2.2 (>=", "libassimp5 (>=", "libc6 (>="})
+        EXPECT_NE(fields.find(library), std::string::npos) << library << "\n" << fields;
+
+    std::string contents;
+    ASSERT_EQ(RunProgram({"dpkg-deb", "--contents", package.string()}, 60s, &contents), 0);
+    for (const char* file : kInstalledFiles)
+        EXPECT_NE(contents.find(std::string(" ./usr/") + file + "\n"), std::string::npos) << file;
+    EXPECT_EQ(contents.find(".tex.bmp"), std::string::npos);
+}
