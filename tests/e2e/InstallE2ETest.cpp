@@ -331,3 +331,45 @@ TEST(Install, CPackBuildsTheDebianPackageWithItsLibraryDependencies) {
         EXPECT_NE(contents.find(std::string(" ./usr/") + file + "\n"), std::string::npos) << file;
     EXPECT_EQ(contents.find(".tex.bmp"), std::string::npos);
 }
+
+TEST(Install, AnInstalledGameReadsThePlayersSettingsAndSavesScreenshotsInThePlayersFolders) {
+    // A small island as the installed data (its hand-made ".tex.png" beside the height map, so
+    // nothing is painted), found through KESTROVA_DATA from an empty starting folder.
+    XServer x;
+    WorkDir data, start;
+    data.CopyGameData();
+    data.WriteConfig(320, 240);
+    data.WriteSmallTerrain();
+    data.WriteRgbPng("textures/objectmap.png", 32, 32, [](int a, int b) -> uint32_t {
+        return a == 16 && b == 16 ? kStart : 0;
+    });
+    data.Write("config/settings.txt", "mouse_sensitivity = 99\n");
+    TestFiles::TempFolder home("kestrova-home");
+    home.Write(".config/kestrova/settings.txt", "# mine\nfield_of_view = 200\n");
+
+    GameProcess game(x, start,
+                     {"HOME=" + home.path.string(), "KESTROVA_DATA=" + data.Path().string(), "XDG_CACHE_HOME=",
+                      "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_PICTURES_DIR="});
+    ASSERT_TRUE(game.WaitUntilPlaying(300s)) << game.Output();
+    // The data's own settings first, then the player's over them, each named by its file.
+    const std::string userSettings = (home.path / ".config/kestrova/settings.txt").string();
+    const std::string out = game.Output();
+    const size_t dataLine = out.find("config/settings.txt line 1: mouse_sensitivity must be a number from 0.1 to 10");
+    const size_t userLine =
+        out.find(userSettings + " line 2: field_of_view must be a number from 60 to 110, not \"200\"; using 80\n");
+    EXPECT_NE(dataLine, std::string::npos) << out;
+    EXPECT_NE(userLine, std::string::npos) << out;
+    EXPECT_LT(dataLine, userLine) << out;
+
+    game.Tap("F12");
+    const fs::path screenshots = home.path / ".local/share/kestrova/screenshots";
+    ASSERT_TRUE(game.WaitForOutput("Screenshot: " + screenshots.string() + "/kestrova-", 120s)) << game.Output();
+    EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
+
+    ASSERT_TRUE(fs::is_directory(screenshots));
+    EXPECT_EQ(std::distance(fs::directory_iterator(screenshots), fs::directory_iterator()), 1);
+    EXPECT_FALSE(fs::exists(data.Path() / "screenshots")) << "nothing is written into the data";
+    // The starting folder holds only the harness's record of the game's output.
+    for (const auto& entry : fs::directory_iterator(start.Path()))
+        EXPECT_EQ(entry.path().filename(), "game-output.txt") << entry.path();
+}
