@@ -7,7 +7,7 @@
 #
 #   scripts/fuzz.sh [seconds per target (default 60)] [target ...]   (targets: config placement
 #                                                                     heightmap splatcache levelcheck
-#                                                                     demofile settings)
+#                                                                     demo settings)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -30,7 +30,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 # The largest input each target reads in full (header bytes and the biggest image it makes).
-declare -A max_len=([config]=1024 [placement]=12000 [heightmap]=16400 [splatcache]=8192 [levelcheck]=4200 [demofile]=8192 [settings]=2048)
+declare -A max_len=([config]=1024 [placement]=12000 [heightmap]=16400 [splatcache]=8192 [levelcheck]=4200 [demo]=8192 [settings]=2048)
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -13,6 +13,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # a GL context without a GPU or display, real input and screenshots
   xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils xdotool imagemagick x11-utils
+  # the install: checks of the menu entry and AppStream file; the Debian package (CPack
+  # finds ELF files with `file`, dependencies with dpkg-shlibdeps)
+  desktop-file-utils appstream file dpkg-dev
 )
 
 missing=()

@@ -67,8 +67,11 @@ source "$root/scripts/lib/private-display.sh"
 start_private_display "$work" || fail "Xvfb did not start"
 
 # The game's stdin is empty, so a fatal error's wait for a key ends at once.
-(cd "$work" && exec "$binary" </dev/null >"$work/game.log" 2>&1) &
-game_pid=$!
+start_game() {
+  (cd "$work" && exec "$binary" </dev/null >"$work/game.log" 2>&1) &
+  game_pid=$!
+}
+start_game
 
 alive() { kill -0 "$game_pid" 2>/dev/null && [ "$(awk '/^State:/ {print $2}' "/proc/$game_pid/status" 2>/dev/null)" != Z ]; }
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$game_pid/status" 2>/dev/null || echo 0; }
@@ -76,11 +79,22 @@ rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$game_pid/status" 2>/dev/null || ec
 # input is not the game's failure, and the checks below still end the play.
 xdo() { timeout 10 xdotool "$@" >/dev/null 2>&1 || true; }
 
-# The software renderer is slow under sanitizers.
-if ! window=$(find_game_window 300 "$game_pid"); then
+# The software renderer is slow under sanitizers. A start that the X server cut off before the
+# game had its GL context (on a loaded machine Xvfb now and then drops a new connection) is the
+# server's hiccup, not the game's: it is started again, twice at most.
+for attempt in 1 2 3; do
+  window=$(find_game_window 300 "$game_pid") && break
   alive && fail "no game window after 300 s"
+  if ((attempt < 3)) && display_dropped_game "$work/game.log"; then
+    wait "$game_pid" || true
+    mv "$work/game.log" "$work/game-failed-start-$attempt.log"
+    echo "soak: the X server cut off the game's start ($(grep -m1 'Engine Error' "$work/game-failed-start-$attempt.log")); starting it again" >&2
+    sleep 0.5
+    start_game
+    continue
+  fi
   stopped "the game ended before its window appeared"
-fi
+done
 xdo windowfocus --sync "$window"
 
 RANDOM=$seed

@@ -48,3 +48,12 @@ find_game_window() {
   done
   return 1
 }
+
+# display_dropped_game LOG
+# True when the game's output LOG shows it ended before its GL context existed because the X
+# connection failed: SDL, the window, the context or GLEW could not start. A harness starts
+# the game again then (the game itself stays on X11 and names the display it could not open).
+display_dropped_game() {
+  ! grep -q "Using OpenGL Version" "$1" &&
+    grep -qE "Engine Error: (Unable to initialize SDL|Unable to create window|Unable to create an OpenGL|Glew init error)" "$1"
+}

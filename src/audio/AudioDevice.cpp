@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <ostream>
@@ -10,11 +11,38 @@
 
 namespace Engine {
 
+namespace {
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card ALSA prints its own errors to the standard error, seven
+// lines of them, before SDL gives up and the game says so in its one line. ALSA's error
+// handler is replaced by one that drops them. The library is looked up, not linked: it is the
+// one SDL uses (already loaded with it, or loaded here and kept), and a system without it has
+// nothing to silence.
+void SilenceAlsaErrors() {
+    static bool silenced = false;
+    if (silenced)
+        return;
+    silenced = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NODELETE);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaError);
+    // The handle stays open for the life of the process (RTLD_NODELETE), as SDL's does.
+}
+
+} // namespace
+
 AudioDevice::~AudioDevice() { Close(); }
 
 bool AudioDevice::Open(std::ostream& log) {
     if (open)
         return true;
+    SilenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log << "Sound: no audio device (" << SDL_GetError() << "); playing silent" << std::endl;
         return false;

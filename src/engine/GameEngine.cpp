@@ -85,7 +85,7 @@ void GameEngine::Render() {
         int drawableWidth = width, drawableHeight = height;
         SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
         std::string error;
-        const std::string path = SaveScreenshot(Files::kScreenshotFolder, drawableWidth, drawableHeight, error);
+        const std::string path = SaveScreenshot(screenshotFolder, drawableWidth, drawableHeight, error);
         if (path.empty())
             std::cout << "F12: no screenshot: " << error << std::endl;
         else

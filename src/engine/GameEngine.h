@@ -21,6 +21,7 @@
 #include "demo/Random.h"
 #include "engine/Cheats.h"
 #include "engine/DebugSettings.h"
+#include "engine/EngineConstants.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/InputState.h"
 
@@ -70,6 +71,7 @@ public:
     Model* pausedScreen = nullptr; // shown while paused; set by the level (not owned)
     bool screenshotRequested = false; // F12: save the next finished frame
     std::function<std::string()> describeGame; // F10's second line, the game's state; set by the level
+    std::string screenshotFolder = Files::kScreenshotFolder; // where F12 saves; the player's own for an installed game
 
     InputState input; // this frame's keys and mouse motion
     std::vector<Component*> pendingComponents; // attached while running; wired and inited next frame

@@ -21,6 +21,7 @@
 #include "game/LevelLayout.h"
 #include "game/Player.h"
 #include "game/TimeRecords.h"
+#include "install/DataFolder.h"
 #include "install/UserFolders.h"
 #include "platform/FatalError.h"
 #include "platform/WholeFile.h"
@@ -41,9 +42,49 @@ Engine::DemoSession::Mode ToDemoMode(Engine::CommandLine::Demo demo) {
 // A folder named on the command line means the one the player started the game from, even if
 // the working directory changes later; the messages then name it whole.
 void MakeLevelFolderAbsolute(Engine::CommandLine& commandLine) {
-    std::error_code ignored;
-    if (!commandLine.levelFolder.empty())
-        commandLine.levelFolder = std::filesystem::absolute(commandLine.levelFolder, ignored).lexically_normal().string();
+    commandLine.levelFolder = Engine::AbsoluteFromStartFolder(commandLine.levelFolder);
+}
+
+// Every path the player gave on the command line, made absolute against the folder the game
+// was started in. Called before an installed game changes into its data folder, so a demo file
+// named relative to where the player stands is still found. A level folder is always made
+// absolute (MakeLevelFolderAbsolute): its messages name it whole.
+void MakePlayerPathsAbsolute(Engine::CommandLine& commandLine) {
+    commandLine.demoPath = Engine::AbsoluteFromStartFolder(commandLine.demoPath);
+    MakeLevelFolderAbsolute(commandLine);
+}
+
+// Finds the game's data and makes it the working directory; decides where the game writes.
+// Without data to play from, the fatal-error line says where the game looked.
+void EnterDataFolder(Engine::CommandLine& commandLine, Engine::WritePlaces& places) {
+    std::string problem;
+    const Engine::DataFolder data = Engine::DataFolder::Find(problem);
+    if (data.folder.empty())
+        Engine::FatalError(problem);
+    if (!data.isWorkingDirectory) {
+        MakePlayerPathsAbsolute(commandLine);
+        std::error_code error;
+        std::filesystem::current_path(data.folder, error);
+        if (error)
+            Engine::FatalError("Cannot enter the game data " + data.folder.string() + ": " + error.message());
+    }
+    places.dataIsWorkingDirectory = data.isWorkingDirectory;
+    places.intoData = data.WritesIntoData();
+    places.user = Engine::UserFolders::FromEnvironment();
+    Engine::SetWritePlaces(places);
+}
+
+// The player's settings: the data's own file, then (for an installed game) the player's own
+// $XDG_CONFIG_HOME/kestrova/settings.txt over it. Either file is optional.
+void ReadSettings(Engine::PlayerSettings& settings, const Engine::WritePlaces& places) {
+    std::vector<std::string> files{Engine::Files::kSettings};
+    if (!places.intoData && !places.user.config.empty())
+        files.push_back((places.user.config / "settings.txt").string());
+    for (const std::string& file : files) {
+        std::ifstream in(file);
+        if (in)
+            settings.Read(in, std::cout, file);
+    }
 }
 
 // The whole program; main only guards it.
@@ -73,6 +114,8 @@ int Play(int argc, char** argv) {
         return 0;
     }
     MakeLevelFolderAbsolute(commandLine);
+    Engine::WritePlaces places;
+    EnterDataFolder(commandLine, places);
     Engine::DemoSession demoSession;
     demoSession.mode = ToDemoMode(commandLine.demo);
     demoSession.path = commandLine.demoPath;
@@ -99,10 +142,10 @@ int Play(int argc, char** argv) {
         Game::CheckLevelFiles(levelFiles);
 
     auto* engine = new Engine::GameEngine(config.width, config.height, config.fullscreen, Game::Files::kWindowTitle);
-    // The player's settings are optional: without the file every default holds.
-    std::ifstream settingsFile(Engine::Files::kSettings);
-    if (settingsFile)
-        engine->settings.Read(settingsFile, std::cout, Engine::Files::kSettings);
+    // The player's settings are optional: without the files every default holds.
+    ReadSettings(engine->settings, places);
+    if (!places.intoData)
+        engine->screenshotFolder = places.user.screenshots.string();
     // Everything up to Run() only builds the scene tree and reads images on the CPU: the window,
     // the GL context and the physics world come to life in Run().
     // A demo is refused before anything is built: it belongs to the level's own files.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "platform/FatalError.h"
@@ -21,11 +22,55 @@ void PrintSdlErrorIfAny(const char* step) {
         SDL_ClearError();
     }
 }
+
+constexpr const char* kVirtualDisplayAdvice = "or start the game in a virtual display: xvfb-run -a kestrova";
+
+// The video driver the player chose through SDL_VIDEODRIVER, or null.
+const char* ChosenVideoDriver() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    return chosen && *chosen ? chosen : nullptr;
+}
+
+// SDL's video subsystem on X11. Left to itself, SDL falls back from X11 to its offscreen
+// driver when no X display can be opened (DISPLAY unset, or the server not answering yet);
+// that driver makes an EGL context, and GLEW (Debian's is built for GLX) then fails with
+// GLEW_ERROR_NO_GLX_DISPLAY, "Glew init error: 4", far from the cause. So the game asks for
+// X11 alone, unless the player chose a driver, and says in one line what is wrong.
+void InitVideo() {
+    const char* chosen = ChosenVideoDriver();
+    const char* display = std::getenv("DISPLAY");
+    if (!chosen) {
+        if (!display || !*display)
+            FatalError("No display to open the game's window on: DISPLAY is not set. Start Kestrova from a "
+                       "desktop session, or in a virtual display: xvfb-run -a kestrova");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) >= 0)
+        return;
+    if (chosen)
+        FatalError(std::string("Unable to initialize SDL: ") + SDL_GetError() + " (video driver \"" + chosen +
+                   "\" from SDL_VIDEODRIVER; unset it to use X11)");
+    FatalError(std::string("Unable to initialize SDL: cannot open the X display \"") + display + "\" (" +
+               SDL_GetError() + "). Check that the X server is running and lets you in (xhost, XAUTHORITY), " +
+               kVirtualDisplayAdvice);
+}
+
+// GLEW's start-up failure, with what the player can do about the usual one.
+std::string GlewProblem(GLenum result) {
+    std::string problem = "Glew init error: " + std::to_string(result);
+    if (result == GLEW_ERROR_NO_GLX_DISPLAY) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        problem += std::string(" (no GLX display: SDL's video driver \"") + (driver ? driver : "?") +
+                   "\" made an OpenGL context that is not GLX, and this GLEW works only through X11's GLX; "
+                   "unset SDL_VIDEODRIVER and SDL_VIDEO_X11_FORCE_EGL, " + kVirtualDisplayAdvice + ")";
+    }
+    return problem;
+}
+
 } // namespace
 
 PlatformWindow OpenPlatformWindow(const PlatformRequest& request) {
-    if (SDL_Init(SDL_INIT_VIDEO) < 0)
-        FatalError(std::string("Unable to initialize SDL: ") + SDL_GetError());
+    InitVideo();
 
     const int imageFlags = IMG_INIT_JPG | IMG_INIT_PNG;
     if ((IMG_Init(imageFlags) & imageFlags) != imageFlags) {
@@ -62,7 +107,7 @@ PlatformWindow OpenPlatformWindow(const PlatformRequest& request) {
     glewExperimental = GL_TRUE;
     const GLenum glewResult = glewInit();
     if (glewResult != GLEW_OK)
-        FatalError("Glew init error: " + std::to_string(glewResult));
+        FatalError(GlewProblem(glewResult));
     // GLEW's experimental mode provokes one harmless GL_INVALID_ENUM on core contexts; drop it.
     glGetError();
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <filesystem>
 #include <iostream>
 #include <utility>
 
 #include "engine/EngineConstants.h"
+#include "install/DataFolder.h"
 #include "platform/FatalError.h"
 #include "resources/Mesh.h"
 #include "resources/SplatCache.h"
@@ -70,9 +72,18 @@ void HeightMapResource::Load() {
 
 TextureResource* HeightMapResource::ChooseSplatTexture() {
     const std::string png = name + TerrainCache::kPngSuffix;
-    const std::string bmp = name + TerrainCache::kBmpSuffix;
-    SplatCache::RemoveStaleTemporary(bmp);
-    const bool hasBmp = SplatCache::Exists(bmp);
+    const std::string beside = name + TerrainCache::kBmpSuffix;
+    const WritePlaces& places = CurrentWritePlaces();
+    // The game's own painting: beside the height map in a ready working directory the game may
+    // write into, otherwise under the player's cache folder, keyed by the level's content.
+    const std::string cache = TerrainCacheFile(name, CacheKey(), TerrainCache::kBmpSuffix, places);
+    if (!cache.empty())
+        SplatCache::RemoveStaleTemporary(cache);
+    // A ready working directory's painting beside the map is read even when its folder is
+    // read-only (as it always was); an installed game's data carries none of its own.
+    const bool readBeside = places.dataIsWorkingDirectory && beside != cache;
+    const bool hasCache = !cache.empty() && SplatCache::Exists(cache);
+    const bool hasBeside = readBeside && SplatCache::Exists(beside);
     const bool hasPng = SplatCache::Exists(png);
 
     // A ".tex.png" is put there by hand and wins; the ".tex.bmp" is the game's own. A file
@@ -81,11 +92,27 @@ TextureResource* HeightMapResource::ChooseSplatTexture() {
         if (TextureResource* cached = SplatCache::Open(png))
             return cached;
     }
-    if (hasBmp) {
-        if (TextureResource* cached = SplatCache::Open(bmp))
+    if (hasCache) {
+        if (TextureResource* cached = SplatCache::Open(cache))
             return cached;
     }
-    return PaintSplatTexture(bmp);
+    if (hasBeside) {
+        if (TextureResource* cached = SplatCache::Open(beside))
+            return cached;
+    }
+    return PaintSplatTexture(cache);
+}
+
+std::string HeightMapResource::CacheKey() const {
+    // Everything the painting is made of: the height map's and the layers' bytes, the layers'
+    // bands and the painting's size.
+    std::vector<std::string> files{name};
+    std::string extra = std::to_string(splatWidth) + "x" + std::to_string(splatHeight);
+    for (const TextureLayer& layer : layers) {
+        files.push_back(layer.texture->name);
+        extra += " " + std::to_string(layer.minHeight) + "-" + std::to_string(layer.maxHeight);
+    }
+    return ContentKey(files, extra);
 }
 
 TextureResource* HeightMapResource::PaintSplatTexture(const std::string& cachePath) {
@@ -111,7 +138,7 @@ TextureResource* HeightMapResource::PaintSplatTexture(const std::string& cachePa
     const bool large = static_cast<long long>(splatWidth) * splatHeight >= TerrainCache::kProgressTexels;
     if (large) {
         std::cout << "Painting the terrain texture (" << splatWidth << " x " << splatHeight
-                  << "), once; later starts read " << cachePath << std::endl;
+                  << (cachePath.empty() ? std::string(")") : "), once; later starts read " + cachePath) << std::endl;
         painter.onProgress = [](int percent) {
             std::cout << "  terrain texture " << percent << "%" << std::endl;
         };
@@ -121,7 +148,17 @@ TextureResource* HeightMapResource::PaintSplatTexture(const std::string& cachePa
 
     // The texture owns the buffer. The painting is used at once; the file serves later runs.
     TextureResource* painted = new TextureResource(buffer, splatWidth, splatHeight, "undefined", 3, true);
-    SplatCache::Write(painted->surface, cachePath);
+    if (cachePath.empty()) {
+        std::cout << "Terrain cache not written (no cache folder: neither XDG_CACHE_HOME nor a home folder); the "
+                     "terrain is painted again on the next start"
+                  << std::endl;
+    } else {
+        // The player's cache folder may not exist yet; if it cannot be made, the write below
+        // says so in its one line.
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(cachePath).parent_path(), ignored);
+        SplatCache::Write(painted->surface, cachePath);
+    }
     return painted;
 }
 

@@ -44,10 +44,14 @@ public:
     // which is also where the collision tiles lie; -1 outside [0, size.x] × [0, size.z].
     float GetSurfaceHeight(float x, float z) const;
 
-    // The splat texture from the cache beside the height map, or painted and cached; CPU only
+    // The splat texture from its cache (beside the height map, or the player's cache folder
+    // for an installed game: install/DataFolder.h), or painted and cached; CPU only
     // (its GL texture is created when it is loaded). Load() uses it; so does the tool that
     // prepares the cache for the end-to-end tests.
     TextureResource* ChooseSplatTexture();
+
+    // The level's content key of the painting (see TerrainCacheFile, install/DataFolder.h).
+    std::string CacheKey() const;
 
 private:
     TextureResource* PaintSplatTexture(const std::string& cachePath);

@@ -333,13 +333,16 @@ std::vector<BadData> AllBadData() {
          Outcome::Plays,
          {std::string("Terrain cache ") + kIslandCache + " cannot be used (", "Painting the terrain texture"},
          [](const WorkDir& dir) { EXPECT_EQ(fs::file_size(dir.Path() / kIslandCache), kIslandCacheBytes); }},
+        // A read-only textures folder sends the painting to the player's cache folder
+        // (InstallE2ETest sees it land there); the game, run as "nobody" here, may not write
+        // the test's home either, and says so in one line.
         {"readOnlyTexturesFolder",
          [](WorkDir& dir) {
              fs::remove(dir.Path() / kSmallCache);
              dir.MakeReadOnly("textures");
          },
          Outcome::Plays,
-         {std::string("Terrain cache ") + kIslandCache + " not written (", "Painting the terrain texture"},
+         {"Painting the terrain texture", "/kestrova/terrain/", "heightmap.png.tex.bmp not written ("},
          [](const WorkDir& dir) {
              EXPECT_FALSE(fs::exists(dir.Path() / kIslandCache));
              EXPECT_FALSE(fs::exists(dir.Path() / (std::string(kIslandCache) + ".tmp")));

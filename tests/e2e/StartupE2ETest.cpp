@@ -146,7 +146,7 @@ TEST_P(BadConfiguration, IsRefusedWithAMessageNamingTheFileAndStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     E2E, BadConfiguration,
-    ::testing::Values(BadConfig{"missing", nullptr, "Could not open config/vars.txt"},
+    ::testing::Values(BadConfig{"missing", nullptr, "holds no config/vars.txt"},
                       BadConfig{"empty", "", "line 1 is missing"},
                       BadConfig{"short", "640\n480\n", "line 3 is missing"},
                       BadConfig{"nonNumericWidth", "wide\n480\n10\nfalse\n", "line 1 must start with a whole number"},

@@ -1,7 +1,8 @@
 // The terrain's Load() with a real GL context, in a temporary working directory: the painted
 // splat texture is cached as "<height map>.tex.bmp" and read back on the next load; a
 // ".tex.png" wins; a damaged cache is reported, painted anew and rewritten; a killed run's
-// temporary file is removed; a failed write is only reported.
+// temporary file is removed; a failed write is only reported. For an installed game the
+// painting goes to the player's cache folder instead, keyed by the level.
 
 #include "FatalErrorCatcher.h"
 #include "GlTestSupport.h"
@@ -9,10 +10,13 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "install/DataFolder.h"
 #include "resources/HeightMapResource.h"
 #include "resources/Mesh.h"
 #include "resources/TextureResource.h"
@@ -230,4 +234,94 @@ TEST_F(TerrainCache, ALargePaintingReportsItsProgressInTenths) {
     testing::internal::CaptureStdout();
     LoadTerrain(kSplat);
     EXPECT_EQ(testing::internal::GetCapturedStdout().find("terrain texture"), std::string::npos);
+}
+
+namespace {
+
+// An installed game (or a read-only working directory): the painting goes to the player's
+// cache folder, in a folder of its level's own.
+class InstalledTerrainCache : public TerrainCache {
+protected:
+    Engine::WritePlaces saved;
+    std::filesystem::path cacheHome;
+
+    void SetUp() override {
+        TerrainCache::SetUp();
+        saved = Engine::CurrentWritePlaces();
+        cacheHome = std::filesystem::current_path() / "home-cache/kestrova";
+        Engine::WritePlaces installed;
+        installed.dataIsWorkingDirectory = false;
+        installed.intoData = false;
+        installed.user.cache = cacheHome;
+        Engine::SetWritePlaces(installed);
+    }
+    void TearDown() override {
+        Engine::SetWritePlaces(saved);
+        TerrainCache::TearDown();
+    }
+
+    // Every painting in the player's cache.
+    std::vector<std::string> CachedPaintings() {
+        std::vector<std::string> found;
+        if (std::filesystem::exists(cacheHome / "terrain"))
+            for (const auto& level : std::filesystem::directory_iterator(cacheHome / "terrain"))
+                if (std::filesystem::exists(level.path() / "heightmap.png.tex.bmp"))
+                    found.push_back((level.path() / "heightmap.png.tex.bmp").string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(InstalledTerrainCache, GoesToThePlayersCacheKeyedByTheLevelAndIsReadBackFromThere) {
+    LoadTerrain();
+    EXPECT_FALSE(FileExists(kBmpCache)) << "nothing is written beside the height map";
+    const std::vector<std::string> first = CachedPaintings();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(CacheDecodes(first[0], kSplat));
+
+    testing::internal::CaptureStdout();
+    HeightMapResource* again = LoadTerrain();
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("terrain texture"), std::string::npos);
+    EXPECT_EQ(again->splatTexture->name, first[0]) << "read from the player's cache";
+
+    // Another island (other heights) never finds this one's painting: it paints its own.
+    WriteImage(kHeightMap, 8, 8, 3, [](int x, int y) {
+        const uint8_t h = static_cast<uint8_t>(255 - (y * 8 + x) * 4);
+        return glm::u8vec4(h, h, h, 255);
+    });
+    HeightMapResource* other = LoadTerrain();
+    EXPECT_EQ(other->splatTexture->name, "undefined") << "painted";
+    EXPECT_EQ(CachedPaintings().size(), 2u);
+    // So does the same island with another layer image.
+    WriteImage("textures/sand.png", 4, 4, 3, [](int, int) { return glm::u8vec4(1, 2, 3, 255); });
+    EXPECT_EQ(LoadTerrain()->splatTexture->name, "undefined");
+    EXPECT_EQ(CachedPaintings().size(), 3u);
+}
+
+TEST_F(InstalledTerrainCache, AnOldPaintingBesideTheMapIsNotTheGamesButAHandMadePngStillWins) {
+    std::ofstream(kBmpCache, std::ios::binary) << "an old painting of another island";
+    HeightMapResource* terrain = LoadTerrain();
+    EXPECT_EQ(terrain->splatTexture->name, "undefined") << "painted, not read from beside the map";
+    EXPECT_EQ(CachedPaintings().size(), 1u);
+
+    WriteImage(kPngCache, kSplat, kSplat, 3, [](int, int) { return glm::u8vec4(9, 9, 9, 255); });
+    EXPECT_EQ(LoadTerrain()->splatTexture->name, kPngCache);
+}
+
+TEST_F(InstalledTerrainCache, AnUnwritableCacheFolderIsOneLineAndTheGamePlaysOn) {
+    // A file where the cache folder should be: it cannot be made.
+    std::filesystem::create_directories(cacheHome.parent_path());
+    std::ofstream(cacheHome, std::ios::binary) << "not a folder";
+    testing::internal::CaptureStdout();
+    HeightMapResource* terrain = LoadTerrain();
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(terrain->splatTexture->name, "undefined") << "the painting is used all the same";
+    EXPECT_NE(terrain->splatTexture->GetTextureId(), 0u);
+    EXPECT_NE(output.find("Terrain cache " + (cacheHome / "terrain").string()), std::string::npos) << output;
+    size_t lines = 0;
+    for (size_t at = output.find("Terrain cache"); at != std::string::npos; at = output.find("Terrain cache", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << output;
 }

@@ -13,4 +13,9 @@ bool WriteScreens(const std::string& out);        // intro, win and lost screens
 bool WriteHud(const std::string& out);            // the paused screen and the HUD's panels
 bool WriteModels(const std::string& out);         // everything under objects/
 
+// The desktop icon at each size of the hicolor theme, as
+// <folder>/hicolor/<size>x<size>/apps/kestrova.png (not game data: the install rules take it).
+inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+bool WriteIcons(const std::string& folder);
+
 } // namespace Datagen

@@ -3,7 +3,7 @@
 // effects) into an output folder. Fixed seeds and our own random source make every run
 // byte-identical, so the build can run it and tests can compare two runs.
 //
-// Usage: kestrova_datagen <output-folder> [--preview <file.png>]
+// Usage: kestrova_datagen <output-folder> [--preview <file.png>] [--icons <folder>]
 
 #include "Generators.h"
 #include "Image.h"
@@ -32,7 +32,7 @@ bool SaveWithCache(const Image& image, const std::string& out, const char* file)
     return result != WriteResult::Failed;
 }
 
-bool Generate(const std::string& out, const std::string& preview) {
+bool Generate(const std::string& out, const std::string& preview, const std::string& icons) {
     for (const char* folder : {"config", "textures", "objects", "sounds"})
         if (!MakeFolders(out + "/" + folder))
             return false;
@@ -52,23 +52,27 @@ bool Generate(const std::string& out, const std::string& preview) {
     ok = WriteHud(out) && ok;
     ok = WriteModels(out) && ok;
     ok = WriteSounds(out) && ok;
+    if (!icons.empty())
+        ok = WriteIcons(icons) && ok;
     return ok;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string out, preview;
+    std::string out, preview, icons;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--preview") == 0 && i + 1 < argc)
             preview = argv[++i];
+        else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc)
+            icons = argv[++i];
         else if (out.empty())
             out = argv[i];
         else
             out.clear(), i = argc; // a second folder: fall through to the usage line
     }
     if (out.empty()) {
-        std::cout << "usage: kestrova_datagen <output-folder> [--preview <file.png>]" << std::endl;
+        std::cout << "usage: kestrova_datagen <output-folder> [--preview <file.png>] [--icons <folder>]" << std::endl;
         return 2;
     }
     if ((IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & (IMG_INIT_PNG | IMG_INIT_JPG)) != (IMG_INIT_PNG | IMG_INIT_JPG)) {
@@ -80,7 +84,7 @@ int main(int argc, char** argv) {
         IMG_Quit();
         return 1;
     }
-    bool ok = Generate(out, preview);
+    bool ok = Generate(out, preview, icons);
     TTF_Quit();
     IMG_Quit();
     if (!ok) {
