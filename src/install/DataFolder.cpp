@@ -20,9 +20,11 @@ constexpr const char* kDataMark = "config/vars.txt";
 // The installed data, relative to the executable's folder (bin/ or games/ beside share/).
 constexpr const char* kBesideExecutable = "../share/kestrova";
 
+// Whatever stands at the mark's place marks the folder: a "config/vars.txt" that is not a file
+// is then reported as such, not as missing data.
 bool HoldsData(const fs::path& folder) {
     std::error_code error;
-    return fs::is_regular_file(folder / kDataMark, error);
+    return fs::exists(folder / kDataMark, error);
 }
 
 bool Writable(const fs::path& folder) { return access(folder.c_str(), W_OK) == 0; }
