@@ -15,6 +15,10 @@ inline constexpr const char* kGrassLayer = "textures/grasstext.jpg";
 inline constexpr const char* kStoneLayer = "textures/stonetext.jpg";
 } // namespace Engine::Files
 
+namespace Engine::Window {
+inline constexpr unsigned kMinimisedFrameDelayMs = 10; // a minimised game's frames draw nothing: each waits this long
+} // namespace Engine::Window
+
 namespace Engine::Images {
 // Larger images are refused before they are decoded: no image of the game comes near this,
 // and a corrupt header claiming 40000 × 40000 would make the image library allocate gigabytes.

@@ -90,6 +90,11 @@ void Hud::CreatePanels() {
 
 void Hud::Init() { entity->engine->logicPass->AddOperation(new HudOperation(this)); }
 
+void Hud::OnViewResized(int width, int height) {
+    if (pausedScreen) // the panels exist
+        LayOut(this, static_cast<float>(width), static_cast<float>(height));
+}
+
 void HudOperation::Execute() {
     Hud* hud = static_cast<Hud*>(component);
     Engine::GameEngine* engine = hud->entity->engine;

@@ -8,6 +8,7 @@
 #include "engine/Transformation.h"
 #include "game/GameFiles.h"
 #include "game/GameRules.h"
+#include "game/ScreenAnchor.h"
 #include "physics/CameraMovement.h"
 #include "render/Camera.h"
 #include "render/Model.h"
@@ -18,14 +19,14 @@
 namespace Game {
 
 namespace {
-// A full-screen message: an image at its own pixel size, centred at `position` in the main
-// camera's screen coordinates (origin top left, y down). The entity and its model are made
-// while frames run, so the engine initialises them at the start of the next frame; each screen
-// loads its image anew.
-Engine::Entity* ShowScreen(Engine::GameEngine* engine, const char* image, const glm::vec3& position,
-                           float alpha) {
+// A full-screen message: an image at its own pixel size, centred at its anchor's place in the
+// main camera's screen coordinates (origin top left, y down), and kept there when the window
+// is resized. The entity and its model are made while frames run, so the engine initialises
+// them at the start of the next frame; each screen loads its image anew.
+Engine::Entity* ShowScreen(Engine::GameEngine* engine, const char* image, ScreenAnchor* anchor, float alpha) {
     Engine::Entity* screen = engine->rootEntity->CreateChild();
-    screen->transformation->Translate(position);
+    screen->AddComponent(anchor);
+    anchor->Place(engine->playerCamera->GetWidth(), engine->playerCamera->GetHeight());
     auto* texture = new Engine::TextureResource(image, true);
     auto* sprite = new Engine::SpriteResource(texture);
     auto* model = new Engine::Model(sprite, false, true);
@@ -72,25 +73,26 @@ void PlayerOperation::Execute() {
     const float decay = engine->frameMs * PlayerRules::kBloodDecayPerMs;
     player->bloodLevel -= decay;
 
-    // Screen positions in the main camera's pixels; halves truncate like the sprite's own sizes.
-    const int width = engine->playerCamera->GetWidth(), height = engine->playerCamera->GetHeight();
+    // Screen positions in the main camera's pixels: the intro centred kIntroAboveBottom above
+    // the bottom edge, the end screens in the middle.
+    const auto centred = [] { return new ScreenAnchor({0.5f, 0.5f}, {0.0f, 0.0f}); };
     if (player->introActive && !player->introShown) {
         player->introShown = true;
         player->introEntity =
             ShowScreen(engine, Files::kIntroScreen,
-                       glm::vec3(width / 2, height - PlayerRules::kIntroAboveBottom, 0), 1.0f);
+                       new ScreenAnchor({0.5f, 1.0f}, {0.0f, -static_cast<float>(PlayerRules::kIntroAboveBottom)}),
+                       1.0f);
     }
     // The win is tested first: a frame that brings both the sixth log and the fatal look wins.
     // Either end is final, so neither test runs once a screen of the other is up.
     const bool ended = player->lostScreenShown || player->wonScreenShown;
     if (player->woodDelivered >= PlayerRules::kLogsToWin && !ended) {
         player->won = player->wonScreenShown = true;
-        ShowScreen(engine, Files::kWinScreen, glm::vec3(width / 2, height / 2, 0), 1.0f);
+        ShowScreen(engine, Files::kWinScreen, centred(), 1.0f);
     }
     if (player->bloodLevel > PlayerRules::kLossBlood && !player->lostScreenShown && !player->wonScreenShown) {
         player->lost = player->lostScreenShown = true;
-        ShowScreen(engine, Files::kLostScreen, glm::vec3(width / 2, height / 2, 0),
-                   PlayerRules::kLostScreenAlpha);
+        ShowScreen(engine, Files::kLostScreen, centred(), PlayerRules::kLostScreenAlpha);
     }
     if (player->bloodLevel < 0.0)
         player->bloodLevel = 0.0;

@@ -18,13 +18,31 @@ namespace Engine {
 
 Camera::Camera(float fov, float nearPlane, float farPlane, int width, int height)
     : width(width), height(height), fov(fov), nearPlane(nearPlane), farPlane(farPlane) {
-    aspect = static_cast<float>(width) / static_cast<float>(height);
+    SetAspect(static_cast<float>(width) / static_cast<float>(height));
+}
+
+void Camera::SetAspect(float newAspect) {
+    aspect = newAspect;
     projection = glm::perspective(glm::radians(fov), aspect, nearPlane, farPlane);
     const float t = std::tan(glm::radians(fov) / 2.0f);
     nearHalfHeight = t * nearPlane;
     nearHalfWidth = nearHalfHeight * aspect;
     farHalfHeight = t * farPlane;
     farHalfWidth = farHalfHeight * aspect;
+    frustumDirty = true;
+}
+
+void Camera::OnViewResized(int windowWidth, int windowHeight) {
+    if (viewScale <= 0.0f)
+        return;
+    const auto scaled = [this](int side) {
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * viewScale)));
+    };
+    SetAspect(static_cast<float>(windowWidth) / static_cast<float>(windowHeight));
+    Resize(scaled(windowWidth), scaled(windowHeight));
+    // Screen sprites are placed in the window's pixels from its top-left corner.
+    hudProjection = glm::ortho(0.0f, static_cast<float>(windowWidth), static_cast<float>(windowHeight), 0.0f,
+                               -1.0f, 1.0f);
 }
 
 void Camera::Init() {
