@@ -86,7 +86,7 @@ public:
     void OnTransformationChanged() override { viewDirty = true; }
     void Init() override;
     // A camera that follows the window (viewScale > 0) takes the new size; the target is made
-    // anew only when its size changed.
+    // anew (and drawn at once) only when its size changed.
     void OnViewResized(int windowWidth, int windowHeight) override;
 
     GLuint GetTextureId() override { return texture; }
@@ -121,8 +121,12 @@ public:
     // A new lens aspect (width over height): projection, frustum sizes and planes follow.
     void SetAspect(float newAspect);
     // A new target size: the GL objects of the old one are released, and a target of the new
-    // size is made at once when the camera had one (needs the context then).
-    void Resize(int newWidth, int newHeight);
+    // size is made at once when the camera had one (needs the context then). True when a
+    // target was made anew.
+    bool Resize(int newWidth, int newHeight);
+    // Runs the camera's pass into its target, as the engine's rendering camera: the camera
+    // pass does this every frame through the camera's operation.
+    void Render();
 
     // The square of a shadow map, centred, that holds the light's cone, in texels from the
     // map's centre to its edge: a little over the cone's radius, or half the map without a cone.
