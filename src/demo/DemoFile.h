@@ -4,7 +4,7 @@
 // back through the same frame code, it gives the same game on any machine at any speed.
 //
 // On disk it is text, so a bug report's demo can be read:
-//     kestrova-demo 1
+//     kestrova-demo 2
 //     level 3f2a9c0d11e4b7a6        FNV-1a of the level's files (LevelIdentity)
 //     seed 1
 //     frames 812
@@ -12,7 +12,10 @@
 //     ...
 //     checksum 9d0e4c3b2a1f7788     FNV-1a of every byte before this line
 // Events: D<scancode> key down, U<scancode> key up, M<dx>,<dy> mouse motion, F focus lost,
-// Q the window's close button.
+// Q the window's close button; a game controller's, from version 2 on: Ga<axis>,<value> axis
+// motion, Gd<button> button down, Gu<button> button up, Gx a controller pulled out (axes and
+// buttons by SDL's game-controller numbers). A version 1 demo, which has none of these, reads
+// and plays as ever; a controller's event in one is damage.
 
 #include <cstdint>
 #include <string>
@@ -23,9 +26,21 @@
 namespace Engine {
 
 struct DemoEvent {
-    enum class Kind : char { kKeyDown = 'D', kKeyUp = 'U', kMouse = 'M', kFocusLost = 'F', kQuit = 'Q' };
+    // The letters of the file. A controller's event is "G" and its kind's letter.
+    enum class Kind : char {
+        kKeyDown = 'D',
+        kKeyUp = 'U',
+        kMouse = 'M',
+        kFocusLost = 'F',
+        kQuit = 'Q',
+        kPadAxis = 'a',
+        kPadDown = 'd',
+        kPadUp = 'u',
+        kPadRemoved = 'x',
+    };
     Kind kind = Kind::kQuit;
-    int a = 0, b = 0; // the scancode, or the mouse's relative motion x and y
+    int a = 0, b = 0; // the scancode, the mouse's relative motion x and y, the controller's
+                      // axis and its value, or its button
 
     bool operator==(const DemoEvent& other) const { return kind == other.kind && a == other.a && b == other.b; }
 };
@@ -39,12 +54,15 @@ struct DemoFrame {
 
 class DemoFile {
 public:
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;                // written; version 2 added the controller's events
+    static constexpr int kOldestReadableVersion = 1;  // read and played as they were recorded
+    static constexpr int kFirstVersionWithController = 2;
     // Beyond these a file is damaged: no frame is a minute long, no scancode is past the
     // engine's key table, no mouse moves a million pixels in one event.
     static constexpr int kMaxElapsedMs = 60000;
     static constexpr int kMaxScancode = kKeyTableSize - 1;
     static constexpr int kMaxMouseMotion = 1000000;
+    static constexpr int kMaxPadAxis = SDL_CONTROLLER_AXIS_MAX - 1, kMaxPadButton = SDL_CONTROLLER_BUTTON_MAX - 1;
     static constexpr size_t kMaxFrames = 50000000;
 
     uint64_t level = 0;
@@ -53,7 +71,7 @@ public:
 
     std::string ToText() const;
     // Reads a demo; false with `error` (what is wrong, without the file's name) if the text is
-    // not a whole, undamaged demo of this version.
+    // not a whole, undamaged demo of a version this game reads.
     bool FromText(const std::string& text, std::string& error);
 
     // Writes beside `path` and renames, so a failed write never leaves half a demo under the

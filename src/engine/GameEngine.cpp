@@ -6,6 +6,7 @@
 #include "audio/AudioDevice.h"
 #include "demo/DemoEvents.h"
 #include "demo/DemoFile.h"
+#include "engine/ControllerInput.h"
 #include "engine/EngineConstants.h"
 #include "engine/Entity.h"
 #include "engine/FunctionKeys.h"
@@ -77,6 +78,7 @@ void GameEngine::Shutdown() {
         BaseResource::ReleaseAll();
     }
     audio->Close();
+    controllers.CloseAll();
     ClosePlatformWindow(window, glContext);
     window = nullptr;
     glContext = nullptr;
@@ -184,6 +186,7 @@ void GameEngine::ReadEvents() {
         // The recording is the input. The devices are still read, so the window stays
         // responsive and its close button still ends the playback.
         while (SDL_PollEvent(&event)) {
+            controllers.HandleDeviceEvent(event, std::cout);
             if (event.type == SDL_QUIT)
                 quitRequested = true;
             if (event.type == SDL_WINDOWEVENT)
@@ -195,6 +198,7 @@ void GameEngine::ReadEvents() {
         return;
     }
     while (SDL_PollEvent(&event)) {
+        controllers.HandleDeviceEvent(event, std::cout);
         DemoEvent recorded;
         if (demo.recording && ToDemoEvent(event, recorded))
             demo.recording->frames.back().events.push_back(recorded);
@@ -252,6 +256,12 @@ void GameEngine::HandleEvent(const SDL_Event& event) {
             input.mouseDeltaX = event.motion.xrel;
             input.mouseDeltaY = event.motion.yrel;
         }
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        HandleControllerEvent(*this, event);
         break;
     case SDL_WINDOWEVENT:
         // A player who switches to another window is not playing: pause, and stay paused

@@ -6,7 +6,7 @@
 //
 // This file and GameEngine.cpp hold the loop: one frame's steps in order, the events and the
 // pause. The rest lives beside it: the debug keys in FunctionKeys, resizing and full screen in
-// WindowControl, the window and GL start-up in platform/Platform, the Bullet world and its step in physics/PhysicsWorld, the sound device
+// WindowControl, what the game controllers do in ControllerInput, the window and GL start-up in platform/Platform, the Bullet world and its step in physics/PhysicsWorld, the sound device
 // in audio/AudioDevice, and the events a demo records in demo/DemoEvents.
 
 #include <SDL.h>
@@ -21,6 +21,7 @@
 #include "engine/Cheats.h"
 #include "engine/DebugSettings.h"
 #include "physics/PhysicsWorld.h"
+#include "platform/GameControllers.h"
 #include "platform/InputState.h"
 
 namespace Engine {
@@ -66,7 +67,8 @@ public:
     Model* pausedScreen = nullptr; // shown while paused; set by the level (not owned)
     bool screenshotRequested = false; // F12: save the next finished frame
 
-    InputState input; // this frame's keys and mouse motion
+    InputState input; // this frame's keys, mouse motion and controllers
+    GameControllers controllers; // the game controllers plugged in; closed by Shutdown()
     std::vector<Component*> pendingComponents; // attached while running; wired and inited next frame
 
     Pass* logicPass = nullptr;       // game operations (owned)

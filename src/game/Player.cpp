@@ -25,13 +25,13 @@ namespace {
 // them at the start of the next frame; each screen loads its image anew.
 Engine::Entity* ShowScreen(Engine::GameEngine* engine, const char* image, ScreenAnchor* anchor, float alpha) {
     Engine::Entity* screen = engine->rootEntity->CreateChild();
-    screen->AddComponent(anchor);
-    anchor->Place(engine->playerCamera->GetWidth(), engine->playerCamera->GetHeight());
     auto* texture = new Engine::TextureResource(image, true);
     auto* sprite = new Engine::SpriteResource(texture);
     auto* model = new Engine::Model(sprite, false, true);
     model->alpha = alpha;
     screen->AddComponent(model);
+    screen->AddComponent(anchor);
+    anchor->Place(engine->playerCamera->GetWidth(), engine->playerCamera->GetHeight());
     return screen;
 }
 } // namespace

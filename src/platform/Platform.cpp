@@ -27,6 +27,9 @@ void PrintSdlErrorIfAny(const char* step) {
 PlatformWindow OpenPlatformWindow(const PlatformRequest& request) {
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         FatalError(std::string("Unable to initialize SDL: ") + SDL_GetError());
+    // Controllers are welcome, not needed: without them the keyboard and the mouse play.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)
+        std::printf("No game controllers: %s\n", SDL_GetError());
 
     const int imageFlags = IMG_INIT_JPG | IMG_INIT_PNG;
     if ((IMG_Init(imageFlags) & imageFlags) != imageFlags) {
