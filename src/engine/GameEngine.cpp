@@ -198,7 +198,8 @@ void GameEngine::ReadEvents() {
         return;
     }
     while (SDL_PollEvent(&event)) {
-        controllers.HandleDeviceEvent(event, std::cout);
+        if (!controllers.HandleDeviceEvent(event, std::cout))
+            continue;
         DemoEvent recorded;
         if (demo.recording && ToDemoEvent(event, recorded))
             demo.recording->frames.back().events.push_back(recorded);

@@ -9,7 +9,7 @@ namespace {
 const char* NameOr(const char* name) { return name ? name : "(no name)"; }
 } // namespace
 
-void GameControllers::HandleDeviceEvent(const SDL_Event& event, std::ostream& out) {
+bool GameControllers::HandleDeviceEvent(const SDL_Event& event, std::ostream& out) {
     switch (event.type) {
     case SDL_JOYDEVICEADDED:
         // Every device arrives as a joystick; one SDL can map also arrives as a controller.
@@ -38,7 +38,7 @@ void GameControllers::HandleDeviceEvent(const SDL_Event& event, std::ostream& ou
         SDL_GameController* controller = SDL_GameControllerFromInstanceID(event.cdevice.which);
         const auto found = std::find(open.begin(), open.end(), controller);
         if (controller == nullptr || found == open.end())
-            break;
+            return false;
         out << "Controller disconnected: " << NameOr(SDL_GameControllerName(controller)) << std::endl;
         SDL_GameControllerClose(controller);
         open.erase(found);
@@ -47,6 +47,7 @@ void GameControllers::HandleDeviceEvent(const SDL_Event& event, std::ostream& ou
     default:
         break;
     }
+    return true;
 }
 
 void GameControllers::CloseAll() {

@@ -21,8 +21,10 @@ public:
     GameControllers& operator=(const GameControllers&) = delete;
 
     // Opens, closes or names a device for SDL's device events (joystick or controller added,
-    // controller removed); every other event is ignored. Messages go to `out`.
-    void HandleDeviceEvent(const SDL_Event& event, std::ostream& out);
+    // controller removed); every other event is ignored. Messages go to `out`. False for an
+    // event the game must not act on: the removal of a device that was never one of its
+    // controllers (SDL reports those as a controller's removal too).
+    bool HandleDeviceEvent(const SDL_Event& event, std::ostream& out);
     // Closes every controller (before SDL quits).
     void CloseAll();
     size_t Count() const { return open.size(); }
