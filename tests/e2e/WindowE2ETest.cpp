@@ -152,3 +152,29 @@ TEST_F(TheWindow, ResizedAndInFullScreenShowsTheSameViewEdgeToEdgeWithTheHudInIt
                           fs::copy_options::overwrite_existing);
     EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
 }
+
+TEST_F(TheWindow, StartedInFullScreenCoversTheScreenAndF11GivesTheConfiguredWindow) {
+    dir.WriteConfig(640, 480, 10, "TRUE");
+    GameProcess game(x, dir);
+    ASSERT_TRUE(game.WaitForWindow(300s)) << game.Output();
+    // Full screen at the desktop's resolution, whatever size the configuration asks for.
+    ASSERT_TRUE(game.WaitForOutput("View: 1280 x 720\n", 300s)) << game.Output();
+    game.Tap("F2");
+    ASSERT_TRUE(game.WaitForOutput("FPS: ", 120s, 5)) << game.Output();
+    game.Hold("Return", 1500ms);
+    ASSERT_TRUE(WaitFrames(game, 20)) << game.Output();
+    const Shot full = Take(game, dir.Path() / "started-full.png");
+    EXPECT_EQ(full.width, 1280);
+    EXPECT_EQ(full.height, 720);
+
+    game.Tap("F11");
+    ASSERT_TRUE(game.WaitForOutput("Windowed\n", 120s)) << game.Output();
+    ASSERT_TRUE(game.WaitForOutput("View: 640 x 480\n", 120s)) << game.Output();
+    ASSERT_TRUE(WaitFrames(game, 3)) << game.Output();
+    const Shot windowed = Take(game, dir.Path() / "windowed.png");
+    EXPECT_EQ(windowed.width, 640);
+    EXPECT_EQ(windowed.height, 480);
+    for (const Direction& d : kDirections)
+        EXPECT_LT(Distance(full.Towards(d.dx, d.dy), windowed.Towards(d.dx, d.dy)), 24.0) << d.name;
+    EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
+}
