@@ -7,6 +7,8 @@
 namespace Engine::Files {
 inline constexpr const char* kConfig = "config/vars.txt";
 inline constexpr const char* kSettings = "config/settings.txt"; // optional
+// Optional: game-controller mappings of the player's own, in SDL's gamecontrollerdb.txt format.
+inline constexpr const char* kControllerMappings = "config/gamecontrollerdb.txt";
 inline constexpr const char* kScreenshotFolder = "screenshots";    // F12 writes here
 // The island: its height map and its painted layers.
 inline constexpr const char* kHeightMap = "textures/heightmap.png";

@@ -50,6 +50,7 @@ void GameEngine::Init() {
     window = platform.window;
     glContext = platform.glContext;
     windowedPlace = platform.windowed;
+    controllers.LoadMappings(Files::kControllerMappings, std::cout);
     // The window may have come out at another size than asked (full screen, a desktop that
     // fits it to the screen): the first frame takes the real one.
     viewSizeChanged = true;

@@ -1,6 +1,7 @@
 #include "platform/GameControllers.h"
 
 #include <algorithm>
+#include <fstream>
 #include <ostream>
 
 namespace Engine {
@@ -48,6 +49,16 @@ bool GameControllers::HandleDeviceEvent(const SDL_Event& event, std::ostream& ou
         break;
     }
     return true;
+}
+
+void GameControllers::LoadMappings(const std::string& path, std::ostream& out) {
+    if (!std::ifstream(path))
+        return;
+    const int added = SDL_GameControllerAddMappingsFromFile(path.c_str());
+    if (added < 0)
+        out << path << ": " << SDL_GetError() << "; SDL's own controller mappings only" << std::endl;
+    else if (added == 0)
+        out << path << ": no controller mapping for this system in it; SDL's own mappings only" << std::endl;
 }
 
 void GameControllers::CloseAll() {

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -25,6 +26,11 @@ public:
     // event the game must not act on: the removal of a device that was never one of its
     // controllers (SDL reports those as a controller's removal too).
     bool HandleDeviceEvent(const SDL_Event& event, std::ostream& out);
+    // Adds the mappings of an optional file in SDL's gamecontrollerdb.txt format, for pads
+    // SDL's own database does not know (needs SDL's controller subsystem). A missing file is
+    // no problem; one that cannot be read, or holds no mapping for this system, is reported
+    // in one line and SDL's own mappings still work.
+    void LoadMappings(const std::string& path, std::ostream& out);
     // Closes every controller (before SDL quits).
     void CloseAll();
     size_t Count() const { return open.size(); }

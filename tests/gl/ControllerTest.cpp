@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -361,4 +362,37 @@ TEST_F(Controller, ARecordingKeepsWhatTheControllerDidAndPlaysItBackAlike) {
     EXPECT_TRUE(jumped);
     EXPECT_TRUE(engine->paused);
     EXPECT_EQ(engine->input.padAxis[SDL_CONTROLLER_AXIS_LEFTY], 0);
+}
+
+TEST_F(Controller, AMappingFileOfThePlayersOwnReachesSdlsDatabaseAndABadOneIsNamed) {
+    StdoutCapture out;
+    fs::create_directories("config");
+    {
+        std::ofstream("config/gamecontrollerdb.txt") << "# a bad line, then nothing\nnot a mapping\n";
+    }
+    engine->controllers.LoadMappings("config/gamecontrollerdb.txt", std::cout);
+    EXPECT_EQ(out.Text(), "config/gamecontrollerdb.txt: no controller mapping for this system in it; SDL's own "
+                          "mappings only\n");
+
+    // A USB pad SDL does not know (vendor 1234, product abcd): after the file, SDL maps it.
+    const char* const guid = "0300000034120000cdab000000010000";
+    {
+        std::ofstream("config/gamecontrollerdb.txt")
+            << "# a pad of our own\n"
+            << guid << ",Kestrova test pad,a:b0,b:b1,x:b2,start:b7,leftx:a0,lefty:a1,platform:Linux,\n";
+    }
+    const SDL_JoystickGUID id = SDL_JoystickGetGUIDFromString(guid);
+    EXPECT_EQ(SDL_GameControllerMappingForGUID(id), nullptr);
+    engine->controllers.LoadMappings("config/gamecontrollerdb.txt", std::cout);
+    char* mapping = SDL_GameControllerMappingForGUID(id);
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_NE(std::string(mapping).find("Kestrova test pad,a:b0"), std::string::npos) << mapping;
+    SDL_free(mapping);
+    EXPECT_EQ(Count(out.Text(), "\n"), 1) << out.Text(); // the good file says nothing
+}
+
+TEST_F(Controller, AMissingMappingFileIsNoProblem) {
+    StdoutCapture out;
+    engine->controllers.LoadMappings("config/gamecontrollerdb.txt", std::cout);
+    EXPECT_EQ(out.Text(), "");
 }
