@@ -236,3 +236,13 @@ TEST_F(WindowResize, AMinimisedWindowDrawsNothingAndTheGameGoesOnWhenRestored) {
     const std::vector<uint8_t> window = ReadWindowPixels(width, height);
     EXPECT_GT(Bright(window, width, height, width / 2, height - 1), 3.0);
 }
+
+TEST_F(WindowResize, APausedGameShowsItsPausedScreenInTheMiddleOfTheNewSize) {
+    // While paused no game operation runs: the HUD must move with the resize itself.
+    engine->SetPaused(true);
+    Frame();
+    ASSERT_TRUE(ResizeWindow(700, 300));
+    EXPECT_EQ(Place(hud->pausedScreen), glm::vec3(350, 150, 0));
+    EXPECT_EQ(Place(hud->bloodFrame), glm::vec3(700 - kMargin - kBloodWidth / 2, kMargin + kBloodHeight / 2, 0));
+    engine->SetPaused(false);
+}
