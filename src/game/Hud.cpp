@@ -53,10 +53,14 @@ void LayOut(Hud* hud, float width, float height) {
             Place(panel, kMargin + kLogsWidth / 2.0f, kMargin + kLogsHeight / 2.0f);
     }
 
-    const float frameLeft = width - kMargin - kBloodWidth;
+    // The meter sits top right; a window too narrow for both panels side by side gets it
+    // under the logs panel instead, so neither covers the other.
+    const bool sideBySide = width >= kNarrowestSideBySide;
+    const float frameLeft = sideBySide ? width - kMargin - kBloodWidth : kMargin;
+    const float frameTop = sideBySide ? kMargin : 2.0f * kMargin + kLogsHeight;
     const float trackLeft = frameLeft + kTrackLeft;
-    const float trackMiddle = kMargin + kTrackTop + kTrackHeight / 2.0f;
-    Place(hud->bloodFrame, frameLeft + kBloodWidth / 2.0f, kMargin + kBloodHeight / 2.0f);
+    const float trackMiddle = frameTop + kTrackTop + kTrackHeight / 2.0f;
+    Place(hud->bloodFrame, frameLeft + kBloodWidth / 2.0f, frameTop + kBloodHeight / 2.0f);
     const float fraction =
         static_cast<float>(std::clamp(hud->player->bloodLevel / kTrackFullBlood, 0.0, 1.0));
     // The fill grows from the track's left end; an empty meter shows no sliver at all.

@@ -148,7 +148,11 @@ TEST_F(WindowResize, EveryPartOfTheViewTakesTheNewSizeInTheNextFrame) {
 
         // The HUD at the new corners, the paused screen in the new middle, the intro at the
         // new bottom centre.
-        EXPECT_EQ(Place(hud->bloodFrame), glm::vec3(w - kMargin - kBloodWidth / 2, kMargin + kBloodHeight / 2, 0));
+        // Too narrow for both panels side by side, the blood meter goes under the logs.
+        const glm::vec3 meter = w >= kNarrowestSideBySide
+                                    ? glm::vec3(w - kMargin - kBloodWidth / 2, kMargin + kBloodHeight / 2, 0)
+                                    : glm::vec3(kMargin + kBloodWidth / 2, 2 * kMargin + kLogsHeight + kBloodHeight / 2, 0);
+        EXPECT_EQ(Place(hud->bloodFrame), meter);
         EXPECT_EQ(Place(hud->pausedScreen), glm::vec3(w / 2, h / 2, 0));
         ASSERT_NE(handles.player->introEntity, nullptr);
         EXPECT_EQ(handles.player->introEntity->transformation->WorldPosition(),
