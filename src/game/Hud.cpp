@@ -34,11 +34,11 @@ Engine::Model* MakePanel(Engine::Entity* parent, const std::string& image) {
 }
 
 // Puts a panel's centre at (x, y) in the main view's pixels (origin top left, y down),
-// stretched by `stretchX` along x.
-void Place(Engine::Model* panel, float x, float y, float stretchX = 1.0f) {
+// stretched by `stretchX` along x and scaled by `scale` along both.
+void Place(Engine::Model* panel, float x, float y, float stretchX = 1.0f, float scale = 1.0f) {
     Engine::Transformation* transformation = panel->entity->transformation;
     transformation->localMatrix = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(x, y, 0.0f)),
-                                             glm::vec3(stretchX, 1.0f, 1.0f));
+                                             glm::vec3(stretchX * scale, scale, 1.0f));
     transformation->Update();
 }
 
@@ -71,7 +71,9 @@ void LayOut(Hud* hud, float width, float height) {
     Place(hud->bloodMark, std::round(trackLeft + threshold * kTrackWidth), trackMiddle);
 
     // Whole pixels for the centre of an even-sized image: its texels fall on the screen's pixels.
-    Place(hud->pausedScreen, std::floor(width / 2.0f), std::floor(height / 2.0f));
+    // A window smaller than the paused screen shows all of it, smaller, never cut or stretched.
+    const float fit = std::min({1.0f, width / kPausedWidth, height / kPausedHeight});
+    Place(hud->pausedScreen, std::floor(width / 2.0f), std::floor(height / 2.0f), 1.0f, fit);
 }
 } // namespace
 

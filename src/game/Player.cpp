@@ -13,6 +13,7 @@
 #include "render/Camera.h"
 #include "render/Model.h"
 #include "render/RenderPass.h"
+#include "resources/ImageHeader.h"
 #include "resources/SpriteResource.h"
 #include "resources/TextureResource.h"
 
@@ -23,6 +24,15 @@ namespace {
 // main camera's screen coordinates (origin top left, y down), and kept there when the window
 // is resized. The entity and its model are made while frames run, so the engine initialises
 // them at the start of the next frame; each screen loads its image anew.
+// The pixel size of a screen's image from its header, so that its anchor can fit it into a
+// small window before the image is loaded; (0, 0) if the header cannot tell (the texture's
+// loading then reports the file).
+glm::vec2 ImageSize(const char* image) {
+    const Engine::ImageHeader header = Engine::ImageHeader::ReadFile(image);
+    return header.sizeKnown ? glm::vec2(static_cast<float>(header.width), static_cast<float>(header.height))
+                            : glm::vec2(0.0f);
+}
+
 Engine::Entity* ShowScreen(Engine::GameEngine* engine, const char* image, ScreenAnchor* anchor, float alpha) {
     Engine::Entity* screen = engine->rootEntity->CreateChild();
     auto* texture = new Engine::TextureResource(image, true);
@@ -75,12 +85,15 @@ void PlayerOperation::Execute() {
 
     // Screen positions in the main camera's pixels: the intro centred kIntroAboveBottom above
     // the bottom edge, the end screens in the middle.
-    const auto centred = [] { return new ScreenAnchor({0.5f, 0.5f}, {0.0f, 0.0f}); };
+    const auto centred = [](const char* image) {
+        return new ScreenAnchor({0.5f, 0.5f}, {0.0f, 0.0f}, ImageSize(image));
+    };
     if (player->introActive && !player->introShown) {
         player->introShown = true;
         player->introEntity =
             ShowScreen(engine, Files::kIntroScreen,
-                       new ScreenAnchor({0.5f, 1.0f}, {0.0f, -static_cast<float>(PlayerRules::kIntroAboveBottom)}),
+                       new ScreenAnchor({0.5f, 1.0f}, {0.0f, -static_cast<float>(PlayerRules::kIntroAboveBottom)},
+                                        ImageSize(Files::kIntroScreen)),
                        1.0f);
     }
     // The win is tested first: a frame that brings both the sixth log and the fatal look wins.
@@ -88,11 +101,11 @@ void PlayerOperation::Execute() {
     const bool ended = player->lostScreenShown || player->wonScreenShown;
     if (player->woodDelivered >= PlayerRules::kLogsToWin && !ended) {
         player->won = player->wonScreenShown = true;
-        ShowScreen(engine, Files::kWinScreen, centred(), 1.0f);
+        ShowScreen(engine, Files::kWinScreen, centred(Files::kWinScreen), 1.0f);
     }
     if (player->bloodLevel > PlayerRules::kLossBlood && !player->lostScreenShown && !player->wonScreenShown) {
         player->lost = player->lostScreenShown = true;
-        ShowScreen(engine, Files::kLostScreen, centred(), PlayerRules::kLostScreenAlpha);
+        ShowScreen(engine, Files::kLostScreen, centred(Files::kLostScreen), PlayerRules::kLostScreenAlpha);
     }
     if (player->bloodLevel < 0.0)
         player->bloodLevel = 0.0;

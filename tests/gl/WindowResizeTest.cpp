@@ -154,9 +154,19 @@ TEST_F(WindowResize, EveryPartOfTheViewTakesTheNewSizeInTheNextFrame) {
                                     : glm::vec3(kMargin + kBloodWidth / 2, 2 * kMargin + kLogsHeight + kBloodHeight / 2, 0);
         EXPECT_EQ(Place(hud->bloodFrame), meter);
         EXPECT_EQ(Place(hud->pausedScreen), glm::vec3(w / 2, h / 2, 0));
+        // A screen larger than the window is scaled down evenly until it fits, its offset
+        // from the bottom edge with it.
         ASSERT_NE(handles.player->introEntity, nullptr);
-        EXPECT_EQ(handles.player->introEntity->transformation->WorldPosition(),
-                  glm::vec3(w / 2, h - Game::PlayerRules::kIntroAboveBottom, 0));
+        const float introFit = std::min({1.0f, w / 1120.0f, h / 360.0f}); // the intro image's size
+        const glm::mat4& intro = handles.player->introEntity->transformation->worldMatrix;
+        EXPECT_NEAR(glm::distance(glm::vec3(intro[3]),
+                                  glm::vec3(w / 2, h - Game::PlayerRules::kIntroAboveBottom * introFit, 0)),
+                    0.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(intro[0][0], introFit);
+        EXPECT_FLOAT_EQ(intro[1][1], introFit);
+        const float pausedFit = std::min({1.0f, w / float(kPausedWidth), h / float(kPausedHeight)});
+        EXPECT_FLOAT_EQ(hud->pausedScreen->entity->transformation->worldMatrix[0][0], pausedFit);
+        EXPECT_FLOAT_EQ(hud->pausedScreen->entity->transformation->worldMatrix[1][1], pausedFit);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
         // The frame that saw the size drew the whole window: nothing is left of the clear
