@@ -45,30 +45,29 @@ void Place(Engine::Model* panel, float x, float y, float stretchX = 1.0f, float 
 // Shows the current count and places every panel for a main view of this size; the game's
 // state decides which count shows and how far the blood fill reaches.
 void LayOut(Hud* hud, float width, float height) {
+    // The panels keep their pixel size, margins and all, unless the window is too narrow for
+    // both side by side: then all of it shrinks evenly, so nothing overlaps or is cut off.
+    const float s = std::min(1.0f, width / static_cast<float>(kNarrowestFullSize));
     const int shown = std::clamp(hud->player->woodDelivered, 0, kLogsToWin);
     for (int count = 0; count <= kLogsToWin; ++count) {
         Engine::Model* panel = hud->logPanels[static_cast<size_t>(count)];
         panel->hidden = count != shown;
         if (!panel->hidden)
-            Place(panel, kMargin + kLogsWidth / 2.0f, kMargin + kLogsHeight / 2.0f);
+            Place(panel, s * (kMargin + kLogsWidth / 2.0f), s * (kMargin + kLogsHeight / 2.0f), 1.0f, s);
     }
 
-    // The meter sits top right; a window too narrow for both panels side by side gets it
-    // under the logs panel instead, so neither covers the other.
-    const bool sideBySide = width >= kNarrowestSideBySide;
-    const float frameLeft = sideBySide ? width - kMargin - kBloodWidth : kMargin;
-    const float frameTop = sideBySide ? kMargin : 2.0f * kMargin + kLogsHeight;
-    const float trackLeft = frameLeft + kTrackLeft;
-    const float trackMiddle = frameTop + kTrackTop + kTrackHeight / 2.0f;
-    Place(hud->bloodFrame, frameLeft + kBloodWidth / 2.0f, frameTop + kBloodHeight / 2.0f);
+    const float frameLeft = width - s * (kMargin + kBloodWidth);
+    const float trackLeft = frameLeft + s * kTrackLeft;
+    const float trackMiddle = s * (kMargin + kTrackTop + kTrackHeight / 2.0f);
+    Place(hud->bloodFrame, frameLeft + s * kBloodWidth / 2.0f, s * (kMargin + kBloodHeight / 2.0f), 1.0f, s);
     const float fraction =
         static_cast<float>(std::clamp(hud->player->bloodLevel / kTrackFullBlood, 0.0, 1.0));
     // The fill grows from the track's left end; an empty meter shows no sliver at all.
     hud->bloodFill->hidden = fraction * kTrackWidth < 0.5f;
     if (!hud->bloodFill->hidden)
-        Place(hud->bloodFill, trackLeft + fraction * kTrackWidth / 2.0f, trackMiddle, fraction);
+        Place(hud->bloodFill, trackLeft + s * fraction * kTrackWidth / 2.0f, trackMiddle, fraction, s);
     const float threshold = static_cast<float>(PlayerRules::kLossBlood / kTrackFullBlood);
-    Place(hud->bloodMark, std::round(trackLeft + threshold * kTrackWidth), trackMiddle);
+    Place(hud->bloodMark, std::round(trackLeft + s * threshold * kTrackWidth), trackMiddle, 1.0f, s);
 
     // Whole pixels for the centre of an even-sized image: its texels fall on the screen's pixels.
     // A window smaller than the paused screen shows all of it, smaller, never cut or stretched.

@@ -30,6 +30,9 @@ PlatformWindow OpenPlatformWindow(const PlatformRequest& request) {
     // Controllers are welcome, not needed: without them the keyboard and the mouse play.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)
         std::printf("No game controllers: %s\n", SDL_GetError());
+    // Without udev's device notices SDL still finds controllers, but leaves that as its error
+    // text, which the window's creation below would report as its own.
+    SDL_ClearError();
 
     const int imageFlags = IMG_INIT_JPG | IMG_INIT_PNG;
     if ((IMG_Init(imageFlags) & imageFlags) != imageFlags) {

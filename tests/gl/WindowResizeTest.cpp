@@ -148,11 +148,17 @@ TEST_F(WindowResize, EveryPartOfTheViewTakesTheNewSizeInTheNextFrame) {
 
         // The HUD at the new corners, the paused screen in the new middle, the intro at the
         // new bottom centre.
-        // Too narrow for both panels side by side, the blood meter goes under the logs.
-        const glm::vec3 meter = w >= kNarrowestSideBySide
-                                    ? glm::vec3(w - kMargin - kBloodWidth / 2, kMargin + kBloodHeight / 2, 0)
-                                    : glm::vec3(kMargin + kBloodWidth / 2, 2 * kMargin + kLogsHeight + kBloodHeight / 2, 0);
-        EXPECT_EQ(Place(hud->bloodFrame), meter);
+        // Too narrow for both panels side by side at their size, the whole HUD shrinks evenly:
+        // the meter's right edge keeps the margin, the logs' left edge too, and they do not meet.
+        const float hudScale = std::min(1.0f, w / float(kNarrowestFullSize));
+        const glm::mat4& meter = hud->bloodFrame->entity->transformation->worldMatrix;
+        EXPECT_NEAR(meter[3].x + hudScale * kBloodWidth / 2.0f, w - hudScale * kMargin, 1e-3f);
+        EXPECT_NEAR(meter[3].y, hudScale * (kMargin + kBloodHeight / 2.0f), 1e-3f);
+        EXPECT_FLOAT_EQ(meter[0][0], hudScale);
+        EXPECT_FLOAT_EQ(meter[1][1], hudScale);
+        const glm::mat4& logs = hud->logPanels[0]->entity->transformation->worldMatrix;
+        EXPECT_NEAR(logs[3].x - hudScale * kLogsWidth / 2.0f, hudScale * kMargin, 1e-3f);
+        EXPECT_LT(logs[3].x + hudScale * kLogsWidth / 2.0f, meter[3].x - hudScale * kBloodWidth / 2.0f);
         EXPECT_EQ(Place(hud->pausedScreen), glm::vec3(w / 2, h / 2, 0));
         // A screen larger than the window is scaled down evenly until it fits, its offset
         // from the bottom edge with it.
@@ -258,5 +264,8 @@ TEST_F(WindowResize, APausedGameShowsItsPausedScreenInTheMiddleOfTheNewSize) {
     ASSERT_TRUE(ResizeWindow(700, 300));
     EXPECT_EQ(Place(hud->pausedScreen), glm::vec3(350, 150, 0));
     EXPECT_EQ(Place(hud->bloodFrame), glm::vec3(700 - kMargin - kBloodWidth / 2, kMargin + kBloodHeight / 2, 0));
+    ASSERT_TRUE(ResizeWindow(400, 300)); // narrower than the HUD at full size: all of it smaller
+    EXPECT_LT(hud->bloodFrame->entity->transformation->worldMatrix[0][0], 1.0f);
+    EXPECT_FLOAT_EQ(hud->pausedScreen->entity->transformation->worldMatrix[0][0], 400.0f / kPausedWidth);
     engine->SetPaused(false);
 }
