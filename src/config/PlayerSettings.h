@@ -29,6 +29,11 @@ struct PlayerSettings {
     enum class WaterDetail { kFast, kFull };
     WaterDetail waterDetail = WaterDetail::kFast;
     float volume = 100.0f; // the sound's master volume in percent, 0 (silent) … 100
+    // A game controller's right stick at full tilt turns the view this fast, degrees per
+    // second (10 … 720); the left and right sticks ignore deflections up to the dead zone, a
+    // fraction of full tilt (0 … 0.9).
+    float controllerLookSpeed = 180.0f;
+    float controllerDeadZone = 0.2f;
 
     // Reads `in` (the contents of `fileName`), reporting unusable lines to `problems`.
     void Read(std::istream& in, std::ostream& problems, const std::string& fileName);

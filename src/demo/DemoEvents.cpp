@@ -24,6 +24,22 @@ bool ToDemoEvent(const SDL_Event& event, DemoEvent& recorded) {
             return false;
         recorded = {DemoEvent::Kind::kFocusLost, 0, 0};
         return true;
+    case SDL_CONTROLLERAXISMOTION:
+        if (event.caxis.axis >= SDL_CONTROLLER_AXIS_MAX)
+            return false;
+        recorded = {DemoEvent::Kind::kPadAxis, event.caxis.axis, event.caxis.value};
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (event.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX)
+            return false;
+        recorded = {event.type == SDL_CONTROLLERBUTTONDOWN ? DemoEvent::Kind::kPadDown : DemoEvent::Kind::kPadUp,
+                    event.cbutton.button, 0};
+        return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        // Which controller does not matter: the engine treats them all as one.
+        recorded = {DemoEvent::Kind::kPadRemoved, 0, 0};
+        return true;
     default:
         return false;
     }
@@ -52,6 +68,19 @@ SDL_Event ToSdlEvent(const DemoEvent& recorded) {
     case DemoEvent::Kind::kRestart:
         // No device makes it: the engine acts on it itself (a new game), never as SDL's.
         event.type = SDL_FIRSTEVENT;
+        break;
+    case DemoEvent::Kind::kPadAxis:
+        event.type = SDL_CONTROLLERAXISMOTION;
+        event.caxis.axis = static_cast<Uint8>(recorded.a);
+        event.caxis.value = static_cast<Sint16>(recorded.b);
+        break;
+    case DemoEvent::Kind::kPadDown:
+    case DemoEvent::Kind::kPadUp:
+        event.type = recorded.kind == DemoEvent::Kind::kPadDown ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        event.cbutton.button = static_cast<Uint8>(recorded.a);
+        break;
+    case DemoEvent::Kind::kPadRemoved:
+        event.type = SDL_CONTROLLERDEVICEREMOVED;
         break;
     }
     return event;

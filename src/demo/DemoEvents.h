@@ -1,6 +1,7 @@
 #pragma once
 // The input events a demo records, converted to and from SDL's: exactly the events the
-// engine acts on (keys without repeats, mouse motion, losing the focus, the close button).
+// engine acts on (keys without repeats, mouse motion, losing the focus, the close button, a
+// game controller's axes and buttons and its removal).
 
 #include <SDL.h>
 

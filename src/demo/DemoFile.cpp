@@ -51,11 +51,43 @@ std::vector<std::string> Split(const std::string& line) {
     return tokens;
 }
 
+// A controller's event: "G" then its kind's letter, then its numbers.
+bool ParsePadEvent(const std::string& token, DemoEvent& event) {
+    if (token.size() < 2)
+        return false;
+    const std::string rest = token.substr(2);
+    event.a = event.b = 0;
+    switch (token[1]) {
+    case 'a': {
+        event.kind = DemoEvent::Kind::kPadAxis;
+        const size_t comma = rest.find(',');
+        return comma != std::string::npos && ParseNumber(rest.substr(0, comma), 0, DemoFile::kMaxPadAxis, event.a) &&
+               ParseNumber(rest.substr(comma + 1), -32768, 32767, event.b);
+    }
+    case 'd':
+    case 'u':
+        event.kind = token[1] == 'd' ? DemoEvent::Kind::kPadDown : DemoEvent::Kind::kPadUp;
+        return ParseNumber(rest, 0, DemoFile::kMaxPadButton, event.a);
+    case 'x':
+        event.kind = DemoEvent::Kind::kPadRemoved;
+        return rest.empty();
+    default:
+        return false;
+    }
+}
+
+bool IsPadEvent(DemoEvent::Kind kind) {
+    return kind == DemoEvent::Kind::kPadAxis || kind == DemoEvent::Kind::kPadDown ||
+           kind == DemoEvent::Kind::kPadUp || kind == DemoEvent::Kind::kPadRemoved;
+}
+
 bool ParseEvent(const std::string& token, int version, DemoEvent& event) {
     if (token.empty())
         return false;
     const std::string rest = token.substr(1);
     switch (token[0]) {
+    case 'G':
+        return version >= DemoFile::kFirstVersionWithController && ParsePadEvent(token, event);
     case 'D':
     case 'U':
         event.kind = token[0] == 'D' ? DemoEvent::Kind::kKeyDown : DemoEvent::Kind::kKeyUp;
@@ -77,7 +109,7 @@ bool ParseEvent(const std::string& token, int version, DemoEvent& event) {
         // Version 1 had no new game: an R there is damage, not a restart.
         event.kind = DemoEvent::Kind::kRestart;
         event.a = event.b = 0;
-        return version >= 2 && rest.empty();
+        return version >= DemoFile::kFirstVersionWithRestart && rest.empty();
     default:
         return false;
     }
@@ -119,10 +151,11 @@ std::string DemoFile::ToText() const {
     for (const DemoFrame& frame : frames) {
         out << frame.elapsedMs;
         for (const DemoEvent& event : frame.events) {
-            out << ' ' << static_cast<char>(event.kind);
-            if (event.kind == DemoEvent::Kind::kKeyDown || event.kind == DemoEvent::Kind::kKeyUp)
+            out << ' ' << (IsPadEvent(event.kind) ? "G" : "") << static_cast<char>(event.kind);
+            if (event.kind == DemoEvent::Kind::kKeyDown || event.kind == DemoEvent::Kind::kKeyUp ||
+                event.kind == DemoEvent::Kind::kPadDown || event.kind == DemoEvent::Kind::kPadUp)
                 out << event.a;
-            else if (event.kind == DemoEvent::Kind::kMouse)
+            else if (event.kind == DemoEvent::Kind::kMouse || event.kind == DemoEvent::Kind::kPadAxis)
                 out << event.a << ',' << event.b;
         }
         out << '\n';
@@ -147,9 +180,9 @@ bool DemoFile::FromText(const std::string& text, std::string& error) {
         error = "not a Kestrova demo";
         return false;
     }
-    if (version < kOldestVersion || version > kVersion) {
+    if (version < kOldestReadableVersion || version > kVersion) {
         error = "a demo of version " + std::to_string(version) + "; this game plays versions " +
-                std::to_string(kOldestVersion) + " to " + std::to_string(kVersion);
+                std::to_string(kOldestReadableVersion) + " to " + std::to_string(kVersion);
         return false;
     }
 

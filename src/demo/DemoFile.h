@@ -12,8 +12,11 @@
 //     ...
 //     checksum 9d0e4c3b2a1f7788     FNV-1a of every byte before this line
 // Events: D<scancode> key down, U<scancode> key up, M<dx>,<dy> mouse motion, F focus lost,
-// Q the window's close button, R a new game started in this frame (after its keys).
-// Version 1 is version 2 without R: such files are read as they were written.
+// Q the window's close button; from version 2 on, R a new game started in this frame (after
+// its keys), and a game controller's events: Ga<axis>,<value> axis motion, Gd<button> button
+// down, Gu<button> button up, Gx a controller pulled out (axes and buttons by SDL's
+// game-controller numbers). A version 1 demo, which has none of these, reads and plays as
+// ever; any of them in one is damage.
 
 #include <cstdint>
 #include <string>
@@ -24,9 +27,22 @@
 namespace Engine {
 
 struct DemoEvent {
-    enum class Kind : char { kKeyDown = 'D', kKeyUp = 'U', kMouse = 'M', kFocusLost = 'F', kQuit = 'Q', kRestart = 'R' };
+    // The letters of the file. A controller's event is "G" and its kind's letter.
+    enum class Kind : char {
+        kKeyDown = 'D',
+        kKeyUp = 'U',
+        kMouse = 'M',
+        kFocusLost = 'F',
+        kQuit = 'Q',
+        kRestart = 'R',
+        kPadAxis = 'a',
+        kPadDown = 'd',
+        kPadUp = 'u',
+        kPadRemoved = 'x',
+    };
     Kind kind = Kind::kQuit;
-    int a = 0, b = 0; // the scancode, or the mouse's relative motion x and y
+    int a = 0, b = 0; // the scancode, the mouse's relative motion x and y, the controller's
+                      // axis and its value, or its button
 
     bool operator==(const DemoEvent& other) const { return kind == other.kind && a == other.a && b == other.b; }
 };
@@ -40,13 +56,16 @@ struct DemoFrame {
 
 class DemoFile {
 public:
-    static constexpr int kVersion = 2;
-    static constexpr int kOldestVersion = 1; // the oldest version this game still reads
+    static constexpr int kVersion = 2;               // written; version 2 added new games and controllers
+    static constexpr int kOldestReadableVersion = 1; // read and played as they were recorded
+    static constexpr int kFirstVersionWithController = 2;
+    static constexpr int kFirstVersionWithRestart = 2;
     // Beyond these a file is damaged: no frame is a minute long, no scancode is past the
     // engine's key table, no mouse moves a million pixels in one event.
     static constexpr int kMaxElapsedMs = 60000;
     static constexpr int kMaxScancode = kKeyTableSize - 1;
     static constexpr int kMaxMouseMotion = 1000000;
+    static constexpr int kMaxPadAxis = SDL_CONTROLLER_AXIS_MAX - 1, kMaxPadButton = SDL_CONTROLLER_BUTTON_MAX - 1;
     static constexpr size_t kMaxFrames = 50000000;
 
     uint64_t level = 0;
@@ -55,7 +74,7 @@ public:
 
     std::string ToText() const;
     // Reads a demo; false with `error` (what is wrong, without the file's name) if the text is
-    // not a whole, undamaged demo of this version.
+    // not a whole, undamaged demo of a version this game reads.
     bool FromText(const std::string& text, std::string& error);
 
     // Writes beside `path` and renames, so a failed write never leaves half a demo under the

@@ -22,6 +22,9 @@ public:
     virtual void Init() {}
     // Called once, before Init(): resolves references to sibling components.
     virtual void WireUp() {}
+    // Called when the window's picture took a new size (pixels, at least 1 × 1), before the
+    // frame that first draws at that size.
+    virtual void OnViewResized(int /*width*/, int /*height*/) {}
 };
 
 } // namespace Engine

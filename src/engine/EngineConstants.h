@@ -7,6 +7,8 @@
 namespace Engine::Files {
 inline constexpr const char* kConfig = "config/vars.txt";
 inline constexpr const char* kSettings = "config/settings.txt"; // optional
+// Optional: game-controller mappings of the player's own, in SDL's gamecontrollerdb.txt format.
+inline constexpr const char* kControllerMappings = "config/gamecontrollerdb.txt";
 inline constexpr const char* kScreenshotFolder = "screenshots";    // F12 writes here
 // The island: its height map and its painted layers.
 inline constexpr const char* kHeightMap = "textures/heightmap.png";
@@ -14,6 +16,10 @@ inline constexpr const char* kSandLayer = "textures/sandtext.jpg";
 inline constexpr const char* kGrassLayer = "textures/grasstext.jpg";
 inline constexpr const char* kStoneLayer = "textures/stonetext.jpg";
 } // namespace Engine::Files
+
+namespace Engine::Minimised {
+inline constexpr unsigned kFrameDelayMs = 10; // a minimised game's frames draw nothing: each waits this long
+} // namespace Engine::Minimised
 
 namespace Engine::Images {
 // Larger images are refused before they are decoded: no image of the game comes near this,

@@ -81,4 +81,11 @@ void Entity::InitAll() {
         children[i]->InitAll();
 }
 
+void Entity::ViewResizedAll(int width, int height) {
+    for (size_t i = 0; i < components.size(); ++i)
+        components[i]->OnViewResized(width, height);
+    for (size_t i = 0; i < children.size(); ++i)
+        children[i]->ViewResizedAll(width, height);
+}
+
 } // namespace Engine

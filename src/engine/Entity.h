@@ -41,6 +41,8 @@ public:
     // Start-up walks: depth first, pre-order; the engine runs the whole WireUpAll() before InitAll().
     void WireUpAll();
     void InitAll();
+    // OnViewResized() on every component of the tree, in the same order.
+    void ViewResizedAll(int width, int height);
 };
 
 } // namespace Engine

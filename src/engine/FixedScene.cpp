@@ -1,9 +1,6 @@
 #include "engine/FixedScene.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
-#include <algorithm>
-#include <cmath>
+#include <glm/glm.hpp>
 
 #include "engine/EngineConstants.h"
 #include "engine/Entity.h"
@@ -58,9 +55,8 @@ void ApplyWaterDetail(Camera& camera, const PlayerSettings& settings, int window
     // frustum, stays the window's, and the sea looks the picture up by the fraction of the
     // screen.
     const bool fast = settings.waterDetail == PlayerSettings::WaterDetail::kFast;
-    const float scale = settings.waterResolution * (fast ? kFastWaterScale : 1.0f);
-    camera.Resize(std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * scale))),
-                  std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * scale))));
+    camera.viewScale = settings.waterResolution * (fast ? kFastWaterScale : 1.0f);
+    camera.OnViewResized(windowWidth, windowHeight);
     camera.smallestDrawPixels = fast ? kFastWaterSmallestDrawPixels : 0.0f;
     camera.smallestLampLitSize = fast ? kFastWaterSmallestLampLitSize : 0.0f;
 }
@@ -87,9 +83,10 @@ SceneHandles BuildScene(GameEngine* engine, float brightness) {
 
     auto* mainCamera =
         new Camera(engine->settings.fieldOfView, kNearPlane, kMainFarPlane, engine->width, engine->height);
-    // Screen sprites are placed in pixels from the window's top-left corner.
-    mainCamera->hudProjection = glm::ortho(0.0f, static_cast<float>(engine->width),
-                                           static_cast<float>(engine->height), 0.0f, -1.0f, 1.0f);
+    // The player's view is the whole window, at whatever size the player gives it; this also
+    // sets the pixel projection of the screen sprites.
+    mainCamera->viewScale = 1.0f;
+    mainCamera->OnViewResized(engine->width, engine->height);
 
     Entity* playerEntity = root->CreateChild();
     auto* player = new Game::Player();

@@ -31,8 +31,8 @@ struct SceneHandles {
 SceneHandles BuildScene(GameEngine* engine, float brightness);
 
 // Sizes a water camera's picture for a window of this size and gives it the path the
-// settings' water detail asks for. BuildScene() calls it for both water cameras; called again
-// on a camera with a target, it makes the target anew at the new size.
+// settings' water detail asks for. BuildScene() calls it for both water cameras; the camera
+// then keeps that fraction of the window's size whenever the window is resized.
 void ApplyWaterDetail(Camera& camera, const PlayerSettings& settings, int windowWidth, int windowHeight);
 
 } // namespace Engine

@@ -6,10 +6,12 @@
 #include "audio/AudioDevice.h"
 #include "demo/DemoEvents.h"
 #include "demo/DemoFile.h"
+#include "engine/ControllerInput.h"
 #include "engine/EngineConstants.h"
 #include "engine/Entity.h"
 #include "engine/FunctionKeys.h"
 #include "engine/Pass.h"
+#include "engine/WindowControl.h"
 #include "platform/FrameProfiler.h"
 #include "platform/Platform.h"
 #include "platform/Screenshot.h"
@@ -47,6 +49,11 @@ void GameEngine::Init() {
     const PlatformWindow platform = OpenPlatformWindow({title, width, height, fullscreen, settings.vsync});
     window = platform.window;
     glContext = platform.glContext;
+    windowedPlace = platform.windowed;
+    controllers.LoadMappings(Files::kControllerMappings, std::cout);
+    // The window may have come out at another size than asked (full screen, a desktop that
+    // fits it to the screen): the first frame takes the real one.
+    viewSizeChanged = true;
 
     // Sound is optional: without a device the game plays silent, and the device says so once.
     audio->SetMasterVolume(settings.volume / 100.0f);
@@ -72,6 +79,7 @@ void GameEngine::Shutdown() {
         BaseResource::ReleaseAll();
     }
     audio->Close();
+    controllers.CloseAll();
     ClosePlatformWindow(window, glContext);
     window = nullptr;
     glContext = nullptr;
@@ -152,6 +160,7 @@ bool GameEngine::RunFrame(int elapsed) {
         FRAME_PROFILE_STEP("events");
         ReadEvents();
         HandleFunctionKeys(*this);
+        ApplyViewSize(*this);
         ReadRestartKeys();
     }
     if (restartRequested) {
@@ -174,12 +183,15 @@ bool GameEngine::RunFrame(int elapsed) {
         logicPass->Run();
     }
     // An engine without a window (tests of the rules on a real physics world) runs everything
-    // but the drawing.
-    if (glContext)
+    // but the drawing; so does a minimised window, which nobody sees.
+    if (glContext && !minimised)
         Render();
 
     if (input.keyHeld[SDL_SCANCODE_L])
         SDL_Delay(25);
+    // Without a picture to draw a frame would take no time at all: give the machine back.
+    if (minimised)
+        SDL_Delay(Minimised::kFrameDelayMs);
     // Game operations see an E press in exactly one frame; a press made while paused is dropped.
     input.keyPressed[SDL_SCANCODE_E] = false;
     ++framesRun;
@@ -192,9 +204,13 @@ void GameEngine::ReadEvents() {
     if (demo.playback) {
         // The recording is the input. The devices are still read, so the window stays
         // responsive and its close button still ends the playback.
-        while (SDL_PollEvent(&event))
+        while (SDL_PollEvent(&event)) {
+            controllers.HandleDeviceEvent(event, std::cout);
             if (event.type == SDL_QUIT)
                 quitRequested = true;
+            if (event.type == SDL_WINDOWEVENT)
+                HandleWindowChange(*this, event.window);
+        }
         if (framesRun < demo.playback->frames.size())
             for (const DemoEvent& recorded : demo.playback->frames[framesRun].events) {
                 if (recorded.kind == DemoEvent::Kind::kRestart)
@@ -205,6 +221,8 @@ void GameEngine::ReadEvents() {
         return;
     }
     while (SDL_PollEvent(&event)) {
+        if (!controllers.HandleDeviceEvent(event, std::cout))
+            continue;
         DemoEvent recorded;
         if (demo.recording && ToDemoEvent(event, recorded))
             demo.recording->frames.back().events.push_back(recorded);
@@ -296,7 +314,11 @@ void GameEngine::HandleEvent(const SDL_Event& event) {
         quitRequested = true;
         break;
     case SDL_KEYDOWN:
-        if (!event.key.repeat && event.key.keysym.scancode < kKeyTableSize) {
+        if (!event.key.repeat && IsFullscreenToggle(input, event.key.keysym.scancode)) {
+            // A demo plays in whatever window its viewer chose.
+            if (!demo.playback)
+                ToggleFullscreen(*this);
+        } else if (!event.key.repeat && event.key.keysym.scancode < kKeyTableSize) {
             input.keyPressed[event.key.keysym.scancode] = true;
             input.keyHeld[event.key.keysym.scancode] = true;
         }
@@ -313,11 +335,18 @@ void GameEngine::HandleEvent(const SDL_Event& event) {
             input.mouseDeltaY = event.motion.yrel;
         }
         break;
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        HandleControllerEvent(*this, event);
+        break;
     case SDL_WINDOWEVENT:
         // A player who switches to another window is not playing: pause, and stay paused
         // when the window comes back until the player presses P.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && settings.pauseOnFocusLoss)
             SetPaused(true);
+        HandleWindowChange(*this, event.window);
         break;
     default:
         break;

@@ -5,8 +5,8 @@
 // rootEntity and calls Run(); components reach the engine through their entity.
 //
 // This file and GameEngine.cpp hold the loop: one frame's steps in order, the events and the
-// pause. The rest lives beside it: the debug keys in FunctionKeys, the window and GL start-up
-// in platform/Platform, the Bullet world and its step in physics/PhysicsWorld, the sound device
+// pause. The rest lives beside it: the debug keys in FunctionKeys, resizing and full screen in
+// WindowControl, what the game controllers do in ControllerInput, the window and GL start-up in platform/Platform, the Bullet world and its step in physics/PhysicsWorld, the sound device
 // in audio/AudioDevice, and the events a demo records in demo/DemoEvents.
 
 #include <SDL.h>
@@ -23,6 +23,7 @@
 #include "engine/DebugSettings.h"
 #include "engine/EngineConstants.h"
 #include "physics/PhysicsWorld.h"
+#include "platform/GameControllers.h"
 #include "platform/InputState.h"
 
 namespace Engine {
@@ -63,8 +64,11 @@ public:
     // drawing code draws for. Each camera's render operation sets it for the time of its pass.
     Camera* playerCamera = nullptr;    // set by the fixed scene (not owned)
     Camera* renderingCamera = nullptr; // null between camera passes (not owned)
-    int width = 0, height = 0;     // window size, pixels
+    int width = 0, height = 0;     // the window's picture, pixels; follows the window's size
     bool fullscreen = false;
+    SDL_Rect windowedPlace{};      // the window's place and size before it went full screen
+    bool viewSizeChanged = false;  // the window may have a new size: checked after the events
+    bool minimised = false;        // nothing is drawn while the window is minimised
     PlayerSettings settings;       // the player's own settings; set before Run()
     Random random;                 // every random choice of the game draws from it; seed 1 unless a demo says
     AudioDevice* audio = nullptr;  // sound (owned); opened by Init(), closed by Shutdown(), paused with the game
@@ -73,7 +77,8 @@ public:
     std::function<std::string()> describeGame; // F10's second line, the game's state; set by the level
     std::string screenshotFolder = Files::kScreenshotFolder; // where F12 saves; the player's own for an installed game
 
-    InputState input; // this frame's keys and mouse motion
+    InputState input; // this frame's keys, mouse motion and controllers
+    GameControllers controllers; // the game controllers plugged in; closed by Shutdown()
     std::vector<Component*> pendingComponents; // attached while running; wired and inited next frame
 
     Pass* logicPass = nullptr;       // game operations (owned)

@@ -34,40 +34,45 @@ Engine::Model* MakePanel(Engine::Entity* parent, const std::string& image) {
 }
 
 // Puts a panel's centre at (x, y) in the main view's pixels (origin top left, y down),
-// stretched by `stretchX` along x.
-void Place(Engine::Model* panel, float x, float y, float stretchX = 1.0f) {
+// stretched by `stretchX` along x and scaled by `scale` along both.
+void Place(Engine::Model* panel, float x, float y, float stretchX = 1.0f, float scale = 1.0f) {
     Engine::Transformation* transformation = panel->entity->transformation;
     transformation->localMatrix = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(x, y, 0.0f)),
-                                             glm::vec3(stretchX, 1.0f, 1.0f));
+                                             glm::vec3(stretchX * scale, scale, 1.0f));
     transformation->Update();
 }
 
 // Shows the current count and places every panel for a main view of this size; the game's
 // state decides which count shows and how far the blood fill reaches.
 void LayOut(Hud* hud, float width, float height) {
+    // The panels keep their pixel size, margins and all, unless the window is too narrow for
+    // both side by side: then all of it shrinks evenly, so nothing overlaps or is cut off.
+    const float s = std::min(1.0f, width / static_cast<float>(kNarrowestFullSize));
     const int shown = std::clamp(hud->player->woodDelivered, 0, kLogsToWin);
     for (int count = 0; count <= kLogsToWin; ++count) {
         Engine::Model* panel = hud->logPanels[static_cast<size_t>(count)];
         panel->hidden = count != shown;
         if (!panel->hidden)
-            Place(panel, kMargin + kLogsWidth / 2.0f, kMargin + kLogsHeight / 2.0f);
+            Place(panel, s * (kMargin + kLogsWidth / 2.0f), s * (kMargin + kLogsHeight / 2.0f), 1.0f, s);
     }
 
-    const float frameLeft = width - kMargin - kBloodWidth;
-    const float trackLeft = frameLeft + kTrackLeft;
-    const float trackMiddle = kMargin + kTrackTop + kTrackHeight / 2.0f;
-    Place(hud->bloodFrame, frameLeft + kBloodWidth / 2.0f, kMargin + kBloodHeight / 2.0f);
+    const float frameLeft = width - s * (kMargin + kBloodWidth);
+    const float trackLeft = frameLeft + s * kTrackLeft;
+    const float trackMiddle = s * (kMargin + kTrackTop + kTrackHeight / 2.0f);
+    Place(hud->bloodFrame, frameLeft + s * kBloodWidth / 2.0f, s * (kMargin + kBloodHeight / 2.0f), 1.0f, s);
     const float fraction =
         static_cast<float>(std::clamp(hud->player->bloodLevel / kTrackFullBlood, 0.0, 1.0));
     // The fill grows from the track's left end; an empty meter shows no sliver at all.
     hud->bloodFill->hidden = fraction * kTrackWidth < 0.5f;
     if (!hud->bloodFill->hidden)
-        Place(hud->bloodFill, trackLeft + fraction * kTrackWidth / 2.0f, trackMiddle, fraction);
+        Place(hud->bloodFill, trackLeft + s * fraction * kTrackWidth / 2.0f, trackMiddle, fraction, s);
     const float threshold = static_cast<float>(PlayerRules::kLossBlood / kTrackFullBlood);
-    Place(hud->bloodMark, std::round(trackLeft + threshold * kTrackWidth), trackMiddle);
+    Place(hud->bloodMark, std::round(trackLeft + s * threshold * kTrackWidth), trackMiddle, 1.0f, s);
 
     // Whole pixels for the centre of an even-sized image: its texels fall on the screen's pixels.
-    Place(hud->pausedScreen, std::floor(width / 2.0f), std::floor(height / 2.0f));
+    // A window smaller than the paused screen shows all of it, smaller, never cut or stretched.
+    const float fit = std::min({1.0f, width / kPausedWidth, height / kPausedHeight});
+    Place(hud->pausedScreen, std::floor(width / 2.0f), std::floor(height / 2.0f), 1.0f, fit);
 }
 } // namespace
 
@@ -89,6 +94,11 @@ void Hud::CreatePanels() {
 }
 
 void Hud::Init() { entity->engine->logicPass->AddOperation(new HudOperation(this)); }
+
+void Hud::OnViewResized(int width, int height) {
+    if (pausedScreen) // the panels exist
+        LayOut(this, static_cast<float>(width), static_cast<float>(height));
+}
 
 void HudOperation::Execute() {
     Hud* hud = static_cast<Hud*>(component);

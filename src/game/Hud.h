@@ -31,6 +31,9 @@ public:
     // Makes the HUD's screens as children of this component's entity (call once attached).
     void CreatePanels();
     void Init() override;
+    // Lays the panels out for the new size at once: a paused game runs no operation, and its
+    // paused screen must still sit in the middle.
+    void OnViewResized(int width, int height) override;
 };
 
 class HudOperation : public Engine::Operation {

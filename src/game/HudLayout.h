@@ -26,6 +26,10 @@ inline constexpr int kMarkWidth = 4, kMarkHeight = 30;      // centred on the tr
 // so the player sees how close the end is and the fill can pass the mark.
 inline constexpr double kTrackFullBlood = 0.25;
 
+// The narrowest window with the two panels side by side at their own size, a margin apart; in
+// a narrower one the whole HUD shrinks evenly to fit.
+inline constexpr int kNarrowestFullSize = kMargin + kLogsWidth + kMargin + kBloodWidth + kMargin;
+
 // Shown while the game is paused, centred, above every other screen.
 inline constexpr const char* kPausedScreen = "textures/paused.png";
 inline constexpr int kPausedWidth = 640, kPausedHeight = 240;

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/EngineConstants.h"
@@ -14,6 +15,7 @@
 #include "game/GameRules.h"
 #include "game/Player.h"
 #include "physics/CharacterController.h"
+#include "platform/StickInput.h"
 #include "render/Camera.h"
 #include "render/SpotLight.h"
 
@@ -54,9 +56,12 @@ void CameraMovementOperation::Execute() {
     Player* player = movement->player;
     Engine::Camera* camera = movement->camera;
 
-    // 1. Keys that work in every state.
-    const bool jumpKey = engine->input.IsHeld(SDL_SCANCODE_Q) || engine->input.IsHeld(SDL_SCANCODE_SPACE);
-    if (engine->input.IsHeld(SDL_SCANCODE_RETURN))
+    // 1. Keys that work in every state. The controller's south button jumps, and ends the
+    // intro as Return does: a player with only a controller must get past it.
+    const Engine::InputState& input = engine->input;
+    const bool southButton = input.IsHeld(SDL_CONTROLLER_BUTTON_A);
+    const bool jumpKey = input.IsHeld(SDL_SCANCODE_Q) || input.IsHeld(SDL_SCANCODE_SPACE) || southButton;
+    if (input.IsHeld(SDL_SCANCODE_RETURN) || southButton)
         player->DismissIntro();
 
     // 2. The player entity (and with it the eye, the torch and the water cameras) follows the
@@ -72,11 +77,18 @@ void CameraMovementOperation::Execute() {
     const bool playing = !player->lost && !player->won;
     glm::vec3 forward;
     glm::vec3 mirrored;
+    const Engine::PlayerSettings& settings = engine->settings;
     if (playing) {
-        const Engine::PlayerSettings& settings = engine->settings;
-        yaw += static_cast<float>(engine->input.mouseDeltaX) * settings.mouseSensitivity;
-        pitch -= static_cast<float>(engine->input.mouseDeltaY) * settings.mouseSensitivity *
+        yaw += static_cast<float>(input.mouseDeltaX) * settings.mouseSensitivity;
+        pitch -= static_cast<float>(input.mouseDeltaY) * settings.mouseSensitivity *
                  (settings.invertMouseY ? -1.0f : 1.0f);
+        // The right stick turns at a rate, over this frame's game time (none while paused).
+        const glm::vec2 look = Engine::StickPosition(input.padAxis[SDL_CONTROLLER_AXIS_RIGHTX],
+                                                     input.padAxis[SDL_CONTROLLER_AXIS_RIGHTY],
+                                                     settings.controllerDeadZone);
+        const float turn = settings.controllerLookSpeed * static_cast<float>(engine->frameMs) / 1000.0f;
+        yaw += look.x * turn;
+        pitch -= look.y * turn;
     }
     if (pitch > Movement::kPitchLimit)
         pitch = Movement::kPitchLimit;
@@ -141,10 +153,17 @@ void CameraMovementOperation::Execute() {
     // 9. Walking, while playing and after the intro. F carries the pitch, so walking while
     // looking up or down moves up or down too; diagonals are not normalised.
     if (playing && !player->introActive) {
-        const float ahead =
-            (engine->input.IsHeld(SDL_SCANCODE_W) ? 1.0f : 0.0f) - (engine->input.IsHeld(SDL_SCANCODE_S) ? 1.0f : 0.0f);
-        const float strafe =
-            (engine->input.IsHeld(SDL_SCANCODE_D) ? 1.0f : 0.0f) - (engine->input.IsHeld(SDL_SCANCODE_A) ? 1.0f : 0.0f);
+        // The left stick walks like the keys, as far as it is pushed (up is ahead); with both,
+        // neither walks faster than the keys alone.
+        const glm::vec2 walk = Engine::StickPosition(input.padAxis[SDL_CONTROLLER_AXIS_LEFTX],
+                                                     input.padAxis[SDL_CONTROLLER_AXIS_LEFTY],
+                                                     settings.controllerDeadZone);
+        const float ahead = std::clamp((input.IsHeld(SDL_SCANCODE_W) ? 1.0f : 0.0f) -
+                                           (input.IsHeld(SDL_SCANCODE_S) ? 1.0f : 0.0f) - walk.y,
+                                       -1.0f, 1.0f);
+        const float strafe = std::clamp((input.IsHeld(SDL_SCANCODE_D) ? 1.0f : 0.0f) -
+                                            (input.IsHeld(SDL_SCANCODE_A) ? 1.0f : 0.0f) + walk.x,
+                                        -1.0f, 1.0f);
         if (ahead != 0.0f || strafe != 0.0f) {
             const glm::vec3 right = glm::normalize(glm::cross(forward, camera->up));
             displacement += (ahead * forward + strafe * right) * (ms * Movement::kDisplacementScale);

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -71,6 +72,12 @@ std::string GlewProblem(GLenum result) {
 
 PlatformWindow OpenPlatformWindow(const PlatformRequest& request) {
     InitVideo();
+    // Controllers are welcome, not needed: without them the keyboard and the mouse play.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)
+        std::printf("No game controllers: %s\n", SDL_GetError());
+    // Without udev's device notices SDL still finds controllers, but leaves that as its error
+    // text, which the window's creation below would report as its own.
+    SDL_ClearError();
 
     const int imageFlags = IMG_INIT_JPG | IMG_INIT_PNG;
     if ((IMG_Init(imageFlags) & imageFlags) != imageFlags) {
@@ -88,7 +95,8 @@ PlatformWindow OpenPlatformWindow(const PlatformRequest& request) {
 
     PlatformWindow platform;
     platform.window = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       request.width, request.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                       request.width, request.height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!platform.window)
         FatalError(std::string("Unable to create window: ") + SDL_GetError());
     PrintSdlErrorIfAny("creating the window");
@@ -96,8 +104,9 @@ PlatformWindow OpenPlatformWindow(const PlatformRequest& request) {
     SDL_SetWindowGrab(platform.window, SDL_TRUE);
     SDL_SetRelativeMouseMode(SDL_TRUE);
     SDL_ShowCursor(SDL_DISABLE);
+    platform.windowed = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width, request.height};
     if (request.fullscreen)
-        SDL_SetWindowFullscreen(platform.window, SDL_WINDOW_FULLSCREEN);
+        EnterFullscreen(platform.window, platform.windowed);
 
     platform.glContext = SDL_GL_CreateContext(platform.window);
     PrintSdlErrorIfAny("creating the OpenGL context");
@@ -120,6 +129,37 @@ PlatformWindow OpenPlatformWindow(const PlatformRequest& request) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     return platform;
+}
+
+void EnterFullscreen(SDL_Window* window, SDL_Rect& windowed) {
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+    // Full screen is the window manager's to grant, and a bare X server has none: the request
+    // is then noted by SDL but nothing moves, and the game would draw a screen-sized picture
+    // into the old window. So the window first covers its display itself, without a border,
+    // which is full screen wherever nobody else arranges the windows.
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) == 0) {
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+    }
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        PrintSdlErrorIfAny("switching to full screen");
+}
+
+void LeaveFullscreen(SDL_Window* window, const SDL_Rect& windowed) {
+    if (SDL_SetWindowFullscreen(window, 0) != 0)
+        PrintSdlErrorIfAny("leaving full screen");
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+}
+
+void DrawableSize(SDL_Window* window, int& width, int& height) {
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
 }
 
 void ClosePlatformWindow(SDL_Window* window, SDL_GLContext glContext) {

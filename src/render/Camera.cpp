@@ -18,13 +18,35 @@ namespace Engine {
 
 Camera::Camera(float fov, float nearPlane, float farPlane, int width, int height)
     : width(width), height(height), fov(fov), nearPlane(nearPlane), farPlane(farPlane) {
-    aspect = static_cast<float>(width) / static_cast<float>(height);
+    SetAspect(static_cast<float>(width) / static_cast<float>(height));
+}
+
+void Camera::SetAspect(float newAspect) {
+    aspect = newAspect;
     projection = glm::perspective(glm::radians(fov), aspect, nearPlane, farPlane);
     const float t = std::tan(glm::radians(fov) / 2.0f);
     nearHalfHeight = t * nearPlane;
     nearHalfWidth = nearHalfHeight * aspect;
     farHalfHeight = t * farPlane;
     farHalfWidth = farHalfHeight * aspect;
+    frustumDirty = true;
+}
+
+void Camera::OnViewResized(int windowWidth, int windowHeight) {
+    if (viewScale <= 0.0f)
+        return;
+    const auto scaled = [this](int side) {
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * viewScale)));
+    };
+    SetAspect(static_cast<float>(windowWidth) / static_cast<float>(windowHeight));
+    // Screen sprites are placed in the window's pixels from its top-left corner.
+    hudProjection = glm::ortho(0.0f, static_cast<float>(windowWidth), static_cast<float>(windowHeight), 0.0f,
+                               -1.0f, 1.0f);
+    // The main view samples the pictures other cameras drew in the frame before (the sea's
+    // reflection and refraction). A picture made anew holds nothing yet: drawn now, the very
+    // next frame at the new size shows the sea as it should be, not for one frame blank.
+    if (Resize(scaled(windowWidth), scaled(windowHeight)))
+        Render();
 }
 
 void Camera::Init() {
@@ -98,15 +120,16 @@ bool Camera::LeavesLampsOff(const BoundingBox& box) const {
     return smallestLampLitSize > 0.0f && glm::length(box.size) < smallestLampLitSize;
 }
 
-void Camera::Resize(int newWidth, int newHeight) {
+bool Camera::Resize(int newWidth, int newHeight) {
     if (newWidth == width && newHeight == height)
-        return;
+        return false;
     const bool hadTarget = framebuffer != 0;
     ReleaseTarget();
     width = newWidth;
     height = newHeight;
     if (hadTarget)
         RenderTarget::Create(*this);
+    return hadTarget;
 }
 
 int Camera::LightConeHalfSize() const {
@@ -119,28 +142,29 @@ int Camera::LightConeHalfSize() const {
     return std::min(half, static_cast<int>(std::ceil(fraction * static_cast<float>(half))) + 2);
 }
 
-void CameraRenderOperation::Execute() {
-    Camera* camera = static_cast<Camera*>(component);
-    FRAME_PROFILE_STEP(ProfileStepName(*camera));
-    GameEngine* engine = camera->entity->engine;
-    if (camera->viewDirty)
-        camera->UpdateView();
+void Camera::Render() {
+    FRAME_PROFILE_STEP(ProfileStepName(*this));
+    GameEngine* engine = entity->engine;
+    if (viewDirty)
+        UpdateView();
     Camera* previous = engine->renderingCamera;
-    engine->renderingCamera = camera;
-    if (camera->frustumDirty)
-        camera->UpdateFrustum();
-    if (camera->framebuffer != 0) {
+    engine->renderingCamera = this;
+    if (frustumDirty)
+        UpdateFrustum();
+    if (framebuffer != 0) {
         // The target texture may still be bound on the current unit from the last frame's
         // sampling; unbind it before rendering into it.
         glBindTexture(GL_TEXTURE_2D, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, camera->framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     }
-    glViewport(0, 0, camera->width, camera->height);
-    camera->drawPass->Run();
-    if (camera->framebuffer != 0)
+    glViewport(0, 0, width, height);
+    drawPass->Run();
+    if (framebuffer != 0)
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     engine->renderingCamera = previous;
 }
+
+void CameraRenderOperation::Execute() { static_cast<Camera*>(component)->Render(); }
 
 void CameraRenderOperation::Release() { static_cast<Camera*>(component)->ReleaseTarget(); }
 

@@ -75,11 +75,19 @@ public:
     // `smallestLampLitSize` (world units) get no lamp or search light, only the ambient.
     float smallestDrawPixels = 0.0f;
     float smallestLampLitSize = 0.0f;
+    // A camera that follows the window: its target is this fraction of the window's size on
+    // each side (the main camera 1, the water cameras less), its lens takes the window's
+    // aspect and its screen sprites the window's pixels. 0: a size of its own (shadow and
+    // search cameras).
+    float viewScale = 0.0f;
 
     Camera(float fov, float nearPlane, float farPlane, int width, int height);
 
     void OnTransformationChanged() override { viewDirty = true; }
     void Init() override;
+    // A camera that follows the window (viewScale > 0) takes the new size; the target is made
+    // anew (and drawn at once) only when its size changed.
+    void OnViewResized(int windowWidth, int windowHeight) override;
 
     GLuint GetTextureId() override { return texture; }
     int GetWidth() override { return width; }
@@ -110,9 +118,15 @@ public:
     // Whether a draw in `box` is lit without lamps by this camera (see smallestLampLitSize).
     bool LeavesLampsOff(const BoundingBox& box) const;
 
+    // A new lens aspect (width over height): projection, frustum sizes and planes follow.
+    void SetAspect(float newAspect);
     // A new target size: the GL objects of the old one are released, and a target of the new
-    // size is made at once when the camera had one (needs the context then).
-    void Resize(int newWidth, int newHeight);
+    // size is made at once when the camera had one (needs the context then). True when a
+    // target was made anew.
+    bool Resize(int newWidth, int newHeight);
+    // Runs the camera's pass into its target, as the engine's rendering camera: the camera
+    // pass does this every frame through the camera's operation.
+    void Render();
 
     // The square of a shadow map, centred, that holds the light's cone, in texels from the
     // map's centre to its edge: a little over the cone's radius, or half the map without a cone.

@@ -441,6 +441,11 @@ void GameProcess::MouseMoveRelative(int dx, int dy) {
     Xdo({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
 }
 
+bool GameProcess::ResizeWindow(int width, int height) {
+    // As a window manager would after the player dragged the window's corner.
+    return !windowId.empty() && Xdo({"windowsize", windowId, std::to_string(width), std::to_string(height)}) == 0;
+}
+
 void GameProcess::CloseWindow() {
     // What a window manager's close button sends: a WM_DELETE_WINDOW client message.
     Display* display = XOpenDisplay(x.Display().c_str());

@@ -122,6 +122,8 @@ public:
     void KeyDown(const std::string& key);
     void KeyUp(const std::string& key);
     void MouseMoveRelative(int dx, int dy);
+    // Gives the game's window a new size (needs WaitForWindow first).
+    bool ResizeWindow(int width, int height);
     // Asks the window manager protocol to close the window (as the title bar's close button).
     void CloseWindow();
     // Saves a screenshot of the game's window as PNG.

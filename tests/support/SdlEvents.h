@@ -31,4 +31,17 @@ inline SDL_Event Window(Uint8 what) {
     return event;
 }
 
+inline SDL_Event PadAxis(int axis, int value) {
+    SDL_Event event = OfType(SDL_CONTROLLERAXISMOTION);
+    event.caxis.axis = static_cast<Uint8>(axis);
+    event.caxis.value = static_cast<Sint16>(value);
+    return event;
+}
+
+inline SDL_Event PadButton(Uint32 type, int button) {
+    SDL_Event event = OfType(type);
+    event.cbutton.button = static_cast<Uint8>(button);
+    return event;
+}
+
 } // namespace TestEvents

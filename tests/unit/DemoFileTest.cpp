@@ -1,9 +1,11 @@
-// Demo files: what is written reads back the same, and a file that is not a whole demo of this
-// version is refused with the reason: foreign, cut, damaged, or with values no recording writes.
+// Demo files: what is written reads back the same, a demo of the older version still reads,
+// and a file that is not a whole demo of a version this game reads is refused with the reason:
+// foreign, cut, damaged, or with values no recording writes.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 #include <string>
 
 #include "TempFolder.h"
@@ -24,6 +26,9 @@ DemoFile Sample() {
         {0, {{DemoEvent::Kind::kMouse, -1000000, 1000000}, {DemoEvent::Kind::kFocusLost, 0, 0}}},
         {250, {{DemoEvent::Kind::kKeyUp, 26, 0}, {DemoEvent::Kind::kKeyDown, 41, 0}}},
         {12, {{DemoEvent::Kind::kKeyDown, 21, 0}, {DemoEvent::Kind::kRestart, 0, 0}}},
+        {8, {{DemoEvent::Kind::kPadAxis, 1, -32768}, {DemoEvent::Kind::kPadAxis, 5, 32767},
+             {DemoEvent::Kind::kPadDown, 0, 0}}},
+        {9, {{DemoEvent::Kind::kPadUp, 20, 0}, {DemoEvent::Kind::kPadRemoved, 0, 0}}},
         {33, {{DemoEvent::Kind::kQuit, 0, 0}}},
     };
     return demo;
@@ -37,6 +42,15 @@ std::string Resealed(const std::string& text) {
     char sum[17];
     std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(Engine::Fnv1a(body.data(), body.size())));
     return body + "checksum " + sum + "\n";
+}
+
+// The sample as a version 1 recording wrote it: no controller, the old first line.
+std::string VersionOneText() {
+    DemoFile demo = Sample();
+    demo.frames.erase(demo.frames.begin() + 4, demo.frames.begin() + 6);
+    std::string text = demo.ToText();
+    text.replace(0, std::string("kestrova-demo 2").size(), "kestrova-demo 1");
+    return Resealed(text);
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -53,7 +67,7 @@ TEST(DemoFile, WhatIsWrittenReadsBackTheSame) {
     const DemoFile demo = Sample();
     const std::string text = demo.ToText();
     EXPECT_EQ(text.substr(0, text.find('\n', text.find("frames"))),
-              "kestrova-demo 2\nlevel 0123456789abcdef\nseed 4000000000\nframes 6");
+              "kestrova-demo 2\nlevel 0123456789abcdef\nseed 4000000000\nframes 8");
     EXPECT_NE(text.find("\n12 D21 R\n"), std::string::npos) << text;
     DemoFile read;
     std::string error;
@@ -86,24 +100,32 @@ TEST(DemoFile, AFileThatIsNotAWholeDemoIsRefusedWithItsReason) {
         {"a restart in a version 1 demo", Resealed(Replace(good, "kestrova-demo 2", "kestrova-demo 1")),
          "damaged: frame line 5"},
         {"a restart with a number", Resealed(Replace(good, "D21 R", "D21 R1")), "damaged: frame line 5"},
+        {"version 0", Replace(good, "kestrova-demo 2", "kestrova-demo 0"), "not a Kestrova demo"},
         {"cut in a frame line", good.substr(0, lastFrame + 2), "cut short: the checksum line"},
         {"cut in the checksum", good.substr(0, good.size() - 5), "cut short: the checksum line"},
         {"cut after the header", good.substr(0, good.find("16\n")), "cut short: the checksum line"},
         {"a byte changed", Replace(good, "M3,-2", "M3,-3"), "damaged: its checksum does not match"},
         {"a frame removed, checksum kept", Replace(good, "250 U26 D41\n", ""), "damaged: its checksum does not match"},
-        {"a frame removed, resealed", Resealed(Replace(good, "250 U26 D41\n", "")), "cut short: 5 of 6 frames"},
-        {"a frame added, resealed", Resealed(Replace(good, "33 Q\n", "33 Q\n1\n")), "damaged: frame line 7"},
+        {"a frame removed, resealed", Resealed(Replace(good, "250 U26 D41\n", "")), "cut short: 7 of 8 frames"},
+        {"a frame added, resealed", Resealed(Replace(good, "33 Q\n", "33 Q\n1\n")), "damaged: frame line 9"},
         {"a frame of two minutes", Resealed(Replace(good, "250 U26", "120000 U26")), "damaged: frame line 4"},
         {"a negative frame", Resealed(Replace(good, "250 U26", "-1 U26")), "damaged: frame line 4"},
         {"a scancode past the key table", Resealed(Replace(good, "D41", "D322")), "damaged: frame line 4"},
         {"an unknown event", Resealed(Replace(good, "D41", "X41")), "damaged: frame line 4"},
         {"a mouse motion without y", Resealed(Replace(good, "M3,-2", "M3")), "damaged: frame line 2"},
         {"a focus event with a number", Resealed(Replace(good, " F\n", " F1\n")), "damaged: frame line 3"},
+        {"a controller axis past the last", Resealed(Replace(good, "Ga5,", "Ga6,")), "damaged: frame line 5"},
+        {"a controller axis beyond 16 bits", Resealed(Replace(good, "Ga5,32767", "Ga5,32768")), "damaged: frame line 5"},
+        {"a controller axis without a value", Resealed(Replace(good, "Ga1,-32768", "Ga1")), "damaged: frame line 5"},
+        {"a controller button past the last", Resealed(Replace(good, "Gu20", "Gu21")), "damaged: frame line 6"},
+        {"a controller removal with a number", Resealed(Replace(good, "Gx", "Gx1")), "damaged: frame line 6"},
+        {"an unknown controller event", Resealed(Replace(good, "Gd0", "Gq0")), "damaged: frame line 5"},
+        {"a bare G", Resealed(Replace(good, "Gd0", "G")), "damaged: frame line 5"},
         {"two spaces", Resealed(Replace(good, "17 D26", "17  D26")), "damaged: frame line 2"},
         {"a blank line", Resealed(Replace(good, "16\n", "16\n\n")), "damaged: frame line 2"},
         {"a seed past 32 bits", Resealed(Replace(good, "seed 4000000000", "seed 5000000000")), "damaged: its header"},
         {"a short level", Resealed(Replace(good, "level 0123456789abcdef", "level 12")), "damaged: its header"},
-        {"no frame count", Resealed(Replace(good, "frames 6\n", "")), "damaged: its header"},
+        {"no frame count", Resealed(Replace(good, "frames 8\n", "")), "damaged: its header"},
     };
     for (const Case& c : cases) {
         DemoFile demo;
@@ -113,16 +135,23 @@ TEST(DemoFile, AFileThatIsNotAWholeDemoIsRefusedWithItsReason) {
     }
 }
 
-TEST(DemoFile, AVersionOneDemoIsReadAsItWasWritten) {
-    // A recording made before new games existed: the same lines under version 1.
-    DemoFile old = Sample();
-    old.frames.erase(old.frames.begin() + 4);
-    const std::string text = Resealed(Replace(old.ToText(), "kestrova-demo 2", "kestrova-demo 1"));
+TEST(DemoFile, AVersionOneDemoReadsAsRecordedAndNeverHoldsAControllersEvent) {
+    const std::string old = VersionOneText();
     DemoFile read;
     std::string error;
-    ASSERT_TRUE(read.FromText(text, error)) << error;
-    EXPECT_EQ(read.seed, old.seed);
-    EXPECT_EQ(read.frames, old.frames);
+    ASSERT_TRUE(read.FromText(old, error)) << error;
+    EXPECT_EQ(read.frames.size(), 5u);
+    EXPECT_EQ(read.frames[3].events, (std::vector<DemoEvent>{{DemoEvent::Kind::kKeyUp, 26, 0},
+                                                             {DemoEvent::Kind::kKeyDown, 41, 0}}));
+    // Version 1 had no controller: such an event in one is not a recording's.
+    const std::string withPad = Resealed(Replace(old, "250 U26", "250 Gd0 U26"));
+    EXPECT_FALSE(read.FromText(withPad, error));
+    EXPECT_EQ(error, "damaged: frame line 4 cannot be read");
+    // The same line in a version 2 demo reads.
+    std::string current = withPad;
+    current.replace(0, std::string("kestrova-demo 1").size(), "kestrova-demo 2");
+    ASSERT_TRUE(read.FromText(Resealed(current), error)) << error;
+    EXPECT_EQ(read.frames[3].events.front(), (DemoEvent{DemoEvent::Kind::kPadDown, 0, 0}));
 }
 
 TEST(DemoFile, SaveAndLoadNameTheFileAndLeaveNoHalfDemo) {

@@ -5,6 +5,7 @@
 #include "SdlEvents.h"
 #include "engine/FunctionKeys.h"
 #include "engine/GameEngine.h"
+#include "engine/WindowControl.h"
 
 using namespace Engine;
 using namespace TestEvents;
@@ -95,4 +96,32 @@ TEST(FunctionKeys, EveryPressOfF4AndF5AppliesTheNewFilterOnce) {
               "F5: Setting Mip Map Level to: 1\nF5: Setting Mip Map Level to: 2\nF5: Setting Mip Map Level to: 3\n"
               "F5: Setting Mip Map Level to: 4\nF5: Setting Mip Map Level to: 0\n"
               "F4: Setting Texture Sampling Quality to GL_NEAREST\nF4: Setting Texture Sampling Quality to GL_LINEAR\n");
+}
+
+TEST(GameEngine, FullScreenKeysBelongToTheWindowAndNeverReachTheGame) {
+    struct Case {
+        const char* name;
+        SDL_Scancode alt; // SDL_SCANCODE_UNKNOWN: none held
+        SDL_Scancode key;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {"F11", SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_F11, true},
+        {"left Alt + Return", SDL_SCANCODE_LALT, SDL_SCANCODE_RETURN, true},
+        {"right Alt + keypad Enter", SDL_SCANCODE_RALT, SDL_SCANCODE_KP_ENTER, true},
+        {"Return alone", SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_RETURN, false},
+        {"Alt + E", SDL_SCANCODE_LALT, SDL_SCANCODE_E, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameEngine engine(640, 480, false, "test");
+        if (c.alt != SDL_SCANCODE_UNKNOWN)
+            engine.HandleEvent(Key(SDL_KEYDOWN, c.alt));
+        EXPECT_EQ(IsFullscreenToggle(engine.input, c.key), c.toggles);
+        engine.HandleEvent(Key(SDL_KEYDOWN, c.key));
+        // A toggle is not a Return for the game: it neither dismisses the intro nor starts
+        // anything a Return would.
+        EXPECT_EQ(engine.input.keyPressed[c.key], !c.toggles);
+        EXPECT_EQ(engine.input.keyHeld[c.key], !c.toggles);
+    }
 }

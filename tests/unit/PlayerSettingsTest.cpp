@@ -93,4 +93,35 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
     }
 }
 
+TEST(PlayerSettings, TheControllersLookSpeedAndDeadZoneTakeOnlyTheirRanges) {
+    struct ControllerCase {
+        const char* name;
+        const char* text;
+        float lookSpeed, deadZone;
+        const char* problem; // the whole reported line, or "" for none
+    };
+    const ControllerCase cases[] = {
+        {"the defaults", "", 180.0f, 0.2f, ""},
+        {"both set", "controller_look_speed = 90\ncontroller_dead_zone = 0.35\n", 90.0f, 0.35f, ""},
+        {"the ranges' ends", "controller_look_speed = 720\ncontroller_dead_zone = 0\n", 720.0f, 0.0f, ""},
+        {"too slow to turn", "controller_look_speed = 5\n", 180.0f, 0.2f,
+         "config/settings.txt line 1: controller_look_speed must be a number from 10 to 720, not \"5\"; using 180\n"},
+        {"a dead zone over the whole stick", "controller_dead_zone = 1\n", 180.0f, 0.2f,
+         "config/settings.txt line 1: controller_dead_zone must be a number from 0 to 0.9, not \"1\"; using 0.2\n"},
+        {"a negative dead zone", "controller_dead_zone = -0.1\n", 180.0f, 0.2f,
+         "config/settings.txt line 1: controller_dead_zone must be a number from 0 to 0.9, not \"-0.1\"; using 0.2\n"},
+        {"a speed in words", "\ncontroller_look_speed = fast\n", 180.0f, 0.2f,
+         "config/settings.txt line 2: controller_look_speed must be a number from 10 to 720, not \"fast\"; using 180\n"},
+    };
+    for (const ControllerCase& c : cases) {
+        PlayerSettings settings;
+        std::istringstream in(c.text);
+        std::ostringstream problems;
+        settings.Read(in, problems, "config/settings.txt");
+        EXPECT_FLOAT_EQ(settings.controllerLookSpeed, c.lookSpeed) << c.name;
+        EXPECT_FLOAT_EQ(settings.controllerDeadZone, c.deadZone) << c.name;
+        EXPECT_EQ(problems.str(), c.problem) << c.name;
+    }
+}
+
 } // namespace

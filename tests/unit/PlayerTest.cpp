@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/GameEngine.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
+#include "engine/WindowControl.h"
 #include "game/Player.h"
 #include "physics/CameraMovement.h"
 #include "render/Camera.h"
@@ -175,7 +177,8 @@ TEST_F(Player, TheIntroIsShownOnceAtTheBottomCentreAndEndScreensAtTheCentre) {
     EXPECT_TRUE(ScreenModel(intro)->cullable);
     EXPECT_FALSE(ScreenModel(intro)->isSkybox);
     // Attached while running: initialised by the engine at the start of the next frame.
-    EXPECT_EQ(engine->pendingComponents.back(), ScreenModel(intro));
+    const std::vector<Engine::Component*>& pending = engine->pendingComponents;
+    EXPECT_NE(std::find(pending.begin(), pending.end(), ScreenModel(intro)), pending.end());
 
     // Lost during the intro: the lost screen comes on top of it, faint and additive.
     engine->frameMs = 16;
@@ -187,6 +190,29 @@ TEST_F(Player, TheIntroIsShownOnceAtTheBottomCentreAndEndScreensAtTheCentre) {
     EXPECT_EQ(ScreenImage(lost), "textures/lost.png");
     EXPECT_EQ(ScreenModel(lost)->alpha, 0.1f);
     EXPECT_TRUE(player->introActive) << "losing does not end the intro";
+}
+
+TEST_F(Player, ScreensKeepTheirPlacesInAResizedWindowAndTheIntroItsDismissal) {
+    Frame(16, 0);
+    player->bloodLevel = 0.3;
+    Frame(16, 0);
+    ASSERT_EQ(Screens().size(), 2u);
+    Engine::Entity* intro = Screens()[0];
+    Engine::Entity* lost = Screens()[1];
+    struct Case {
+        int width, height;
+        glm::vec3 intro, lost; // before the intro is dismissed
+    };
+    for (const Case& c : {Case{1001, 700, {500, 500, 0}, {500, 350, 0}}, Case{1, 1, {0, -199, 0}, {0, 0, 0}},
+                          Case{kWidth, kHeight, {400, 400, 0}, {400, 300, 0}}}) {
+        Engine::ResizeView(*engine, c.width, c.height);
+        EXPECT_EQ(intro->transformation->WorldPosition(), c.intro) << c.width;
+        EXPECT_EQ(lost->transformation->WorldPosition(), c.lost) << c.width;
+    }
+    // A dismissed intro stays pushed off by as much after a resize.
+    player->DismissIntro();
+    Engine::ResizeView(*engine, 1001, 700);
+    EXPECT_EQ(intro->transformation->WorldPosition(), glm::vec3(10500, 500, 0));
 }
 
 TEST_F(Player, TheWinScreenIsOpaqueAtTheCentre) {
