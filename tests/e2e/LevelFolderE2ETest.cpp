@@ -211,20 +211,7 @@ TEST(LevelFolder, AnIslandMadeByTheTestIsPlayedToAWin) {
     game.Tap("F2"); // a frame-rate line every frame tells us how many frames have passed
     ASSERT_TRUE(game.WaitForOutput("FPS: ", 120s, 5)) << game.Output();
     game.Hold("Return", 1500ms);
-    auto waitFrames = [&](int frames) {
-        return game.WaitForOutput("FPS: ", 120s, Count(game.Output(), "FPS: ") + frames);
-    };
-    ASSERT_TRUE(waitFrames(20)); // the player lands
-    // Take, deliver (a delivery may take the next log in the same frame), until all six are in.
-    for (int press = 0; press < 16 && CountDistanceLines(game.Output()) < 6; ++press) {
-        game.Tap("e");
-        ASSERT_TRUE(waitFrames(3)) << game.Output();
-    }
-    // The last log is delivered with one more press.
-    game.Tap("e");
-    ASSERT_TRUE(waitFrames(10));
-    game.Tap("e");
-    ASSERT_TRUE(waitFrames(10));
+    PlayTheSixLogWin(game);
     EXPECT_EQ(CountDistanceLines(game.Output()), 6) << game.Output();
     const fs::path shot = dir.Path() / "win-shot.png";
     ASSERT_TRUE(game.Screenshot(shot));

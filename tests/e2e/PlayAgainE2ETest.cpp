@@ -60,6 +60,21 @@ protected:
         return LastLineStartingWith(out, "Position: ") + "\n" + LastLineStartingWith(out, "Game: ");
     }
 
+    // F10's lines once the player has come to rest after a start: the same twice in a row. How
+    // far a fall has come after some frames depends on the frames' times, which are the
+    // machine's.
+    static std::string SettledReport(GameProcess& game) {
+        std::string last = Report(game);
+        for (int look = 0; look < 60; ++look) {
+            WaitFrames(game, 2);
+            const std::string now = Report(game);
+            if (now == last)
+                return now;
+            last = now;
+        }
+        return last;
+    }
+
     // The HUD's two panels, from a screenshot of the window.
     struct Hud {
         Rgb logs, blood;
@@ -86,8 +101,8 @@ TEST_F(PlayAgain, RAfterLosingWhileDraggingALogStartsAGameExactlyLikeTheFirst) {
     game.Tap("F2"); // a frame-rate line a frame counts the frames
     ASSERT_TRUE(game.WaitForOutput("FPS: ", 120s, 5)) << game.Output();
 
-    // The fresh game, a few frames in: the player has landed, nothing has seen them yet.
-    const std::string fresh = Report(game);
+    // The fresh game, once the player has landed: nothing has seen them yet.
+    const std::string fresh = SettledReport(game);
     const Hud freshHud = ShootHud(game, "fresh");
     ASSERT_NE(fresh.find("Game: intro, delivered 0, blood 0.0000, logs ("), std::string::npos) << fresh;
 
@@ -113,7 +128,7 @@ TEST_F(PlayAgain, RAfterLosingWhileDraggingALogStartsAGameExactlyLikeTheFirst) {
     game.Hold("r", 1500ms);
     ASSERT_TRUE(game.WaitForOutput("New game", 120s)) << game.Output();
     ASSERT_TRUE(WaitFrames(game, 5));
-    const std::string again = Report(game);
+    const std::string again = SettledReport(game);
     EXPECT_EQ(again, fresh);
     const Hud againHud = ShootHud(game, "again");
     ExpectSameColour(againHud.logs, freshHud.logs, "the log count");
@@ -137,7 +152,7 @@ TEST_F(PlayAgain, FiftyNewGamesInOneProcessKeepItsMemory) {
     ASSERT_TRUE(game.WaitForWindow(300s)) << game.Output();
     game.Tap("F2");
     ASSERT_TRUE(game.WaitForOutput("FPS: ", 120s, 5)) << game.Output();
-    const std::string fresh = Report(game);
+    const std::string fresh = SettledReport(game);
 
     long afterFirst = 0;
     for (int restart = 1; restart <= 50; ++restart) {
@@ -158,7 +173,7 @@ TEST_F(PlayAgain, FiftyNewGamesInOneProcessKeepItsMemory) {
     ASSERT_GT(afterFirst, 0);
     EXPECT_LT(afterFifty, afterFirst + afterFirst / 20);
     // The fiftieth game is the first one still.
-    EXPECT_EQ(Report(game), fresh);
+    EXPECT_EQ(SettledReport(game), fresh);
     EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
 }
 

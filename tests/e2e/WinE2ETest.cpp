@@ -46,7 +46,8 @@ TEST(Game, SixLogsDeliveredWinTheGame) {
     XServer x;
     WorkDir dir;
     dir.CopyGameData();
-    dir.WriteConfig(640, 480);
+    // Wide enough for the 880 × 400 win screen at its own size: a smaller window shrinks it.
+    dir.WriteConfig(960, 540);
     // On the levelled ground inland of the eastern beach. A pixel is 8 world units; the logs
     // lie along x, 48 and 24 units from the start, so none overlaps another or the player.
     // The collecting place is 102 units off, within delivering reach: the delivered logs,
@@ -80,17 +81,7 @@ TEST(Game, SixLogsDeliveredWinTheGame) {
         const int seen = Count(game.Output(), "FPS: ");
         return game.WaitForOutput("FPS: ", 120s, seen + frames);
     };
-    ASSERT_TRUE(waitFrames(20)); // the player lands
-    // Take, deliver (a delivery may take the next log in the same frame), until all six are in.
-    for (int press = 0; press < 16 && CountDistanceLines(game.Output()) < 6; ++press) {
-        game.Tap("e");
-        ASSERT_TRUE(waitFrames(3)) << game.Output();
-    }
-    // The last log is delivered with one more press.
-    game.Tap("e");
-    ASSERT_TRUE(waitFrames(10));
-    game.Tap("e");
-    ASSERT_TRUE(waitFrames(10));
+    PlayTheSixLogWin(game);
     const std::string out = game.Output();
     EXPECT_EQ(CountDistanceLines(out), 6) << out;
 
@@ -98,7 +89,7 @@ TEST(Game, SixLogsDeliveredWinTheGame) {
     const fs::path shot = dir.Path() / "win-shot.png";
     ASSERT_TRUE(game.Screenshot(shot));
     // Its top half: the times are laid over its lower half.
-    const Rgb screen = AverageColour(shot, 320 - 100, 240 - 160, 200, 100);
+    const Rgb screen = AverageColour(shot, 480 - 100, 270 - 160, 200, 100);
     const Rgb image = AverageColour(dir.Path() / "textures/win.png", 440 - 100, 200 - 160, 200, 100);
     EXPECT_NEAR(screen.r, image.r, 12.0) << shot;
     EXPECT_NEAR(screen.g, image.g, 12.0);
@@ -112,12 +103,12 @@ TEST(Game, SixLogsDeliveredWinTheGame) {
     EXPECT_EQ(time, best);
     EXPECT_EQ(time.size(), 6u) << time; // m:ss.t: a game of minutes
     for (const int rowTop : {206, 258}) {
-        int left = 320 - 440 + 456;
+        int left = 480 - 440 + 456;
         for (size_t i = 0; i < time.size(); ++i) {
             const fs::path image = GlyphImage(dir.Path(), time[i]);
             const int width = ImageSize(image).first;
             ASSERT_GT(width, 0) << image;
-            const Rgb shown = AverageColour(shot, left, 240 - 200 + rowTop, width, 40);
+            const Rgb shown = AverageColour(shot, left, 270 - 200 + rowTop, width, 40);
             const Rgb glyph = AverageColour(image, 0, 0, width, 40);
             left += width;
             EXPECT_NEAR(shown.r, glyph.r, 6.0) << "glyph " << i << " of " << time << " at row " << rowTop;

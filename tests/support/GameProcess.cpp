@@ -546,4 +546,35 @@ int CountDistanceLines(const std::string& output) {
     return count;
 }
 
+void PlayTheSixLogWin(GameProcess& game, int presses) {
+    using namespace std::chrono_literals;
+    auto waitFrames = [&game](int frames) {
+        return game.WaitForOutput("FPS: ", 120s, Count(game.Output(), "FPS: ") + frames);
+    };
+    auto position = [&game, &waitFrames] {
+        const int seen = Count(game.Output(), "Position: ");
+        game.Tap("F10");
+        if (!game.WaitForOutput("Position: ", 120s, seen + 1))
+            return std::string();
+        waitFrames(1); // the whole line is out
+        const std::string out = game.Output();
+        const size_t at = out.rfind("Position: ");
+        return out.substr(at, out.find('\n', at) - at);
+    };
+    std::string last = position();
+    for (int look = 0; look < 60; ++look) {
+        waitFrames(2);
+        const std::string now = position();
+        if (now == last)
+            break;
+        last = now;
+    }
+    for (int press = 0; press < presses && game.Output().find("Time: ") == std::string::npos; ++press) {
+        game.Tap("e");
+        waitFrames(3);
+    }
+    waitFrames(5);
+    position();
+}
+
 } // namespace E2E

@@ -164,6 +164,14 @@ bool IsNumberLine(const std::string& line);
 int CountDistanceLines(const std::string& output);
 // Count of non-overlapping occurrences of `text` in `haystack`.
 int Count(const std::string& haystack, const std::string& text);
+
+// The six-log win of the test levels, played with real key presses (the frame-rate print on):
+// waits until the player has come to rest after the start (F10 twice in a row at the same
+// place: how far a fall has come after some frames depends on the machine's frame times),
+// then presses E, a few frames apart, until the win's "Time: " line, at most `presses` times.
+// E takes a log, and at the collecting place delivers it and takes the next in one frame. On
+// the way back it reports F10 once more, so a failure shows where the player and the logs are.
+void PlayTheSixLogWin(GameProcess& game, int presses = 30);
 // Average RGB of a pixel block of a PNG file, via ImageMagick; {-1,-1,-1} if unreadable.
 struct Rgb {
     double r, g, b;

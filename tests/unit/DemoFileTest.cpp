@@ -44,10 +44,10 @@ std::string Resealed(const std::string& text) {
     return body + "checksum " + sum + "\n";
 }
 
-// The sample as a version 1 recording wrote it: no controller, the old first line.
+// The sample as a version 1 recording wrote it: no new game, no controller, the old first line.
 std::string VersionOneText() {
     DemoFile demo = Sample();
-    demo.frames.erase(demo.frames.begin() + 4, demo.frames.begin() + 6);
+    demo.frames.erase(demo.frames.begin() + 4, demo.frames.begin() + 7);
     std::string text = demo.ToText();
     text.replace(0, std::string("kestrova-demo 2").size(), "kestrova-demo 1");
     return Resealed(text);
@@ -114,13 +114,13 @@ TEST(DemoFile, AFileThatIsNotAWholeDemoIsRefusedWithItsReason) {
         {"an unknown event", Resealed(Replace(good, "D41", "X41")), "damaged: frame line 4"},
         {"a mouse motion without y", Resealed(Replace(good, "M3,-2", "M3")), "damaged: frame line 2"},
         {"a focus event with a number", Resealed(Replace(good, " F\n", " F1\n")), "damaged: frame line 3"},
-        {"a controller axis past the last", Resealed(Replace(good, "Ga5,", "Ga6,")), "damaged: frame line 5"},
-        {"a controller axis beyond 16 bits", Resealed(Replace(good, "Ga5,32767", "Ga5,32768")), "damaged: frame line 5"},
-        {"a controller axis without a value", Resealed(Replace(good, "Ga1,-32768", "Ga1")), "damaged: frame line 5"},
-        {"a controller button past the last", Resealed(Replace(good, "Gu20", "Gu21")), "damaged: frame line 6"},
-        {"a controller removal with a number", Resealed(Replace(good, "Gx", "Gx1")), "damaged: frame line 6"},
-        {"an unknown controller event", Resealed(Replace(good, "Gd0", "Gq0")), "damaged: frame line 5"},
-        {"a bare G", Resealed(Replace(good, "Gd0", "G")), "damaged: frame line 5"},
+        {"a controller axis past the last", Resealed(Replace(good, "Ga5,", "Ga6,")), "damaged: frame line 6"},
+        {"a controller axis beyond 16 bits", Resealed(Replace(good, "Ga5,32767", "Ga5,32768")), "damaged: frame line 6"},
+        {"a controller axis without a value", Resealed(Replace(good, "Ga1,-32768", "Ga1")), "damaged: frame line 6"},
+        {"a controller button past the last", Resealed(Replace(good, "Gu20", "Gu21")), "damaged: frame line 7"},
+        {"a controller removal with a number", Resealed(Replace(good, "Gx", "Gx1")), "damaged: frame line 7"},
+        {"an unknown controller event", Resealed(Replace(good, "Gd0", "Gq0")), "damaged: frame line 6"},
+        {"a bare G", Resealed(Replace(good, "Gd0", "G")), "damaged: frame line 6"},
         {"two spaces", Resealed(Replace(good, "17 D26", "17  D26")), "damaged: frame line 2"},
         {"a blank line", Resealed(Replace(good, "16\n", "16\n\n")), "damaged: frame line 2"},
         {"a seed past 32 bits", Resealed(Replace(good, "seed 4000000000", "seed 5000000000")), "damaged: its header"},
