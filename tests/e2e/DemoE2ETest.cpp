@@ -19,15 +19,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The line of the output that starts with `prefix`, the last one; empty if there is none.
-std::string LastLineStartingWith(const std::string& output, const std::string& prefix) {
-    const size_t at = output.rfind("\n" + prefix);
-    const size_t start = at == std::string::npos ? (output.rfind(prefix, 0) == 0 ? 0 : std::string::npos) : at + 1;
-    if (start == std::string::npos)
-        return "";
-    return output.substr(start, output.find('\n', start) - start);
-}
-
 class Demo : public ::testing::Test {
 protected:
     XServer x;
@@ -45,10 +36,6 @@ protected:
                                   {6, 0, kWood},
                                   {-5, 5, kCollectingPlace},
                                   {-20, 10, kFlyingHelicopter}});
-    }
-
-    static bool WaitFrames(GameProcess& game, int frames) {
-        return game.WaitForOutput("FPS: ", 120s, Count(game.Output(), "FPS: ") + frames);
     }
 
     // A short game played with real input while it is recorded; returns its end line.

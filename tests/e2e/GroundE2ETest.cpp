@@ -81,10 +81,6 @@ protected:
         ASSERT_TRUE(WaitFrames(game, 30)) << game.Output();
     }
 
-    static bool WaitFrames(GameProcess& game, int frames) {
-        return game.WaitForOutput("FPS: ", 120s, Count(game.Output(), "FPS: ") + frames);
-    }
-
     // Lets the player settle for a few frames, then asks where the eye is.
     static Position Where(GameProcess& game) {
         WaitFrames(game, 5);
@@ -224,7 +220,6 @@ TEST_F(OnTheIsland, UnderTheSeaTheViewIsWaterNotBlack) {
 
     EXPECT_EQ(game.QuitWithEscape(120s), 0) << game.Output();
 }
-
 
 // Pixels that differ between two screenshots of the same size; -1 if either cannot be read.
 long DifferingPixels(const fs::path& a, const fs::path& b) {

@@ -38,17 +38,6 @@ std::string ReadFile(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string LastLineStartingWith(const std::string& text, const std::string& start) {
-    std::string found;
-    size_t at = 0;
-    while ((at = text.find(start, at)) != std::string::npos) {
-        if (at == 0 || text[at - 1] == '\n')
-            found = text.substr(at, text.find('\n', at) - at);
-        at += start.size();
-    }
-    return found;
-}
-
 // Runs `args` in `folder` with the given environment changes (`env -u NAME` and "NAME=value"
 // words), empty standard input and standard error merged into the returned output.
 std::string RunIn(const fs::path& folder, const std::vector<std::string>& envWords, const std::vector<std::string>& args,

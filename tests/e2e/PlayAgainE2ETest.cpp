@@ -16,15 +16,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The last line of the output that starts with `prefix`; empty if there is none.
-std::string LastLineStartingWith(const std::string& output, const std::string& prefix) {
-    const size_t at = output.rfind("\n" + prefix);
-    const size_t start = at == std::string::npos ? (output.rfind(prefix, 0) == 0 ? 0 : std::string::npos) : at + 1;
-    if (start == std::string::npos)
-        return "";
-    return output.substr(start, output.find('\n', start) - start);
-}
-
 class PlayAgain : public ::testing::Test {
 protected:
     XServer x;
@@ -43,10 +34,6 @@ protected:
                                   {6, 0, kWood},
                                   {-5, 5, kCollectingPlace},
                                   {-60, 0, kFlyingHelicopter}});
-    }
-
-    static bool WaitFrames(GameProcess& game, int frames) {
-        return game.WaitForOutput("FPS: ", 120s, Count(game.Output(), "FPS: ") + frames);
     }
 
     // F10's two lines: where the eye is and the game's state with every log.

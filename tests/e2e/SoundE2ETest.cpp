@@ -96,10 +96,6 @@ protected:
         return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string()};
     }
 
-    static bool WaitFrames(GameProcess& game, int frames) {
-        return game.WaitForOutput("FPS: ", 120s, Count(game.Output(), "FPS: ") + frames);
-    }
-
     // Lets at least `duration` of sound be written; returns the file's size then.
     std::uintmax_t Listen(std::chrono::milliseconds duration) {
         std::this_thread::sleep_for(duration);

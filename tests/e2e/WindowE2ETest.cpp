@@ -33,10 +33,6 @@ protected:
         dir.WriteRgbPng("textures/objectmap.png", 256, 256,
                         [](int a, int b) -> uint32_t { return a == 126 && b == 128 ? kStart : 0; });
     }
-
-    static bool WaitFrames(GameProcess& game, int frames) {
-        return game.WaitForOutput("FPS: ", 120s, Count(game.Output(), "FPS: ") + frames);
-    }
 };
 
 // A picture of the game's window, with its size.

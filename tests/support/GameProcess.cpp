@@ -546,20 +546,29 @@ int CountDistanceLines(const std::string& output) {
     return count;
 }
 
+std::string LastLineStartingWith(const std::string& output, const std::string& prefix) {
+    const size_t at = output.rfind("\n" + prefix);
+    const size_t start = at == std::string::npos ? (output.rfind(prefix, 0) == 0 ? 0 : std::string::npos) : at + 1;
+    if (start == std::string::npos)
+        return "";
+    return output.substr(start, output.find('\n', start) - start);
+}
+
+bool WaitFrames(GameProcess& game, int frames) {
+    using namespace std::chrono_literals;
+    return game.WaitForOutput("FPS: ", 120s, Count(game.Output(), "FPS: ") + frames);
+}
+
 void PlayTheSixLogWin(GameProcess& game, int presses) {
     using namespace std::chrono_literals;
-    auto waitFrames = [&game](int frames) {
-        return game.WaitForOutput("FPS: ", 120s, Count(game.Output(), "FPS: ") + frames);
-    };
+    auto waitFrames = [&game](int frames) { return WaitFrames(game, frames); };
     auto position = [&game, &waitFrames] {
         const int seen = Count(game.Output(), "Position: ");
         game.Tap("F10");
         if (!game.WaitForOutput("Position: ", 120s, seen + 1))
             return std::string();
         waitFrames(1); // the whole line is out
-        const std::string out = game.Output();
-        const size_t at = out.rfind("Position: ");
-        return out.substr(at, out.find('\n', at) - at);
+        return LastLineStartingWith(game.Output(), "Position: ");
     };
     std::string last = position();
     for (int look = 0; look < 60; ++look) {

@@ -164,6 +164,10 @@ bool IsNumberLine(const std::string& line);
 int CountDistanceLines(const std::string& output);
 // Count of non-overlapping occurrences of `text` in `haystack`.
 int Count(const std::string& haystack, const std::string& text);
+// The last line of the output that starts with `prefix`; empty if there is none.
+std::string LastLineStartingWith(const std::string& output, const std::string& prefix);
+// Waits until `frames` more frames have printed their frame rate (F2 on).
+bool WaitFrames(GameProcess& game, int frames);
 
 // The six-log win of the test levels, played with real key presses (the frame-rate print on):
 // waits until the player has come to rest after the start (F10 twice in a row at the same
