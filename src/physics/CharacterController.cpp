@@ -21,9 +21,12 @@ constexpr btScalar kPenetrationSlop = 0.001f; // overlaps shallower than this ar
 constexpr btScalar kClimbTolerance = 0.01f;   // rising less than this is not climbing
 constexpr btScalar kEdgeProbe = 0.05f;        // how far past a ground edge its face is looked at
 
-// Things the capsule stops at: everything solid except the player's own body.
+// Things the capsule stops at: everything solid except the player's own body and what is tied
+// to it by a joint that keeps the two from colliding (a dragged log). Such a log swings
+// through the capsule; leaving it along the deepest overlap could push the capsule down
+// through the ground, below which nothing would ever hold it.
 bool Blocks(const btCollisionObject* object, const btCollisionObject* self) {
-    return object != self && object->hasContactResponse();
+    return object != self && object->hasContactResponse() && self->checkCollideWith(object);
 }
 
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {

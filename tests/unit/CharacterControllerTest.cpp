@@ -12,6 +12,7 @@
 #include "physics/BoxGeometry.h"
 #include "physics/CharacterController.h"
 #include "physics/HeightFieldGeometry.h"
+#include "physics/RopeJoint.h"
 
 using namespace Engine;
 using TestFatal::FatalErrorThrown;
@@ -252,6 +253,32 @@ TEST_F(CharacterController, ACapsuleStartingInsideABoxIsPushedOut) {
     controller->Move(btVector3(0, 0, 0), 0.1f, 0.0f);
     EXPECT_GE(controller->GetPosition().y(), 5.0f);
     EXPECT_LT(controller->GetPosition().y(), 5.1f);
+}
+
+TEST_F(CharacterController, ABoxTiedToThePlayerNeitherPushesNorStopsTheCapsule) {
+    world->setGravity(btVector3(0, 0, 0));
+    AddFloor();
+    controller = new Engine::CharacterController(engine, btVector3(0, 5.1f, 0));
+    // A wide slab lying across the capsule's upper half: its shortest way out is down.
+    Entity* log = MakeEntity({0, 8.5f, 0});
+    RigidBody* box = AddBody(log, {new BoxGeometry({20, 2, 20})}, false, 10.0f);
+
+    // Untied, it is in the way: the capsule leaves it along the deepest overlap.
+    controller->Move(btVector3(0, 0, 0), 0.1f, 16.0f);
+    EXPECT_LT(controller->GetPosition().y(), 5.05f) << "pushed down out of the slab, against the floor";
+
+    // Tied by a rope that keeps them apart in the simulation: the capsule ignores it.
+    delete controller;
+    controller = new Engine::CharacterController(engine, btVector3(0, 5.1f, 0));
+    auto* rope = new RopeJoint(*box->actor, btVector3(0, 0, 0), *controller->body, btVector3(0, 0, 0));
+    rope->SetMaxDistance(15.0f);
+    world->addConstraint(rope, true);
+    controller->Move(btVector3(0, 0, 0), 0.1f, 16.0f);
+    EXPECT_NEAR(controller->GetPosition().y(), 5.1f, 1e-4f);
+    controller->Move(btVector3(4, 0, 0), 0.1f, 16.0f);
+    EXPECT_NEAR(controller->GetPosition().x(), 4.0f, 1e-4f) << "it walks through the box it drags";
+    world->removeConstraint(rope);
+    delete rope;
 }
 
 TEST_F(CharacterController, ItsBodyIsAKinematicCapsuleWithoutUserDataThatFollowsOverTheSubsteps) {
