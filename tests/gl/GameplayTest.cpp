@@ -262,10 +262,13 @@ TEST_F(Gameplay, ALogIsDeliveredJustInsideTheCollectingPlacesReachAndNotAtItsEdg
     Frames(90);
     EXPECT_LT(Position(log).y, Position(near).y);
 
-    // A delivered log ignores E, even right next to it.
+    // A delivered log ignores E. (The press may take the log dropped earlier: it trails the
+    // player within reach, since the capsule lets a dragged log pass through it.)
     StdoutCapture out;
     PressE();
-    EXPECT_EQ(handles.player->carriedWood, nullptr);
+    EXPECT_NE(handles.player->carriedWood, log);
+    EXPECT_TRUE(log->delivered);
+    EXPECT_EQ(log->joint, nullptr);
 }
 
 TEST_F(Gameplay, TheSixthDeliveryWinsTheGame) {
