@@ -263,6 +263,12 @@ void RenderPass::DrawLit(const BoundingBox& box, const std::function<void()>& dr
         draw();
         return;
     }
+    // Nothing lit where the box shows (a pixel's rounding apart): one draw without them.
+    if (litTo.x <= litFrom.x || litTo.y <= litFrom.y) {
+        BindLights(lamps, {});
+        draw();
+        return;
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(litFrom.x, litFrom.y, litTo.x - litFrom.x, litTo.y - litFrom.y);
     BindLights(lamps, searchLights);
