@@ -156,9 +156,8 @@ int Play(int argc, char** argv) {
     }
     // Best times belong to the level's own files, as demos do. A replay keeps none.
     Game::TimeRecords records;
-    const Engine::UserFolders folders = Engine::UserFolders::FromEnvironment();
-    if (!folders.data.empty())
-        records.path = folders.data / Game::Files::kRecords;
+    if (!places.user.data.empty())
+        records.path = places.user.data / Game::Files::kRecords;
     records.writes = demoSession.mode == Engine::DemoSession::Mode::kNone ||
                      demoSession.mode == Engine::DemoSession::Mode::kRecord;
     // A level whose files cannot be read stops in its building, with the reason.

@@ -4,6 +4,7 @@
 // frames). The fixed scene stands on a flat floor with logs placed by the level's factory.
 
 #include "GlTestSupport.h"
+#include "StdoutCapture.h"
 #include "TerrainTestFiles.h"
 
 #include <cmath>
@@ -31,18 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Captures what the game prints between construction and Text().
-class StdoutCapture {
-public:
-    StdoutCapture() : previous(std::cout.rdbuf(buffer.rdbuf())) {}
-    ~StdoutCapture() { std::cout.rdbuf(previous); }
-    std::string Text() const { return buffer.str(); }
-
-private:
-    std::stringstream buffer;
-    std::streambuf* previous;
-};
-
 int Count(const std::string& text, const std::string& part) {
     int count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
@@ -64,9 +53,7 @@ protected:
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         EngineTest::SetUp();
         dir = new TemporaryWorkDir();
-        const fs::path run(KESTROVA_RUN_DIR);
-        fs::copy(run / "objects", "objects", fs::copy_options::recursive);
-        fs::copy(run / "textures", "textures", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        dir->CopyGameData();
         handles = Engine::BuildScene(engine, 1.0f);
         Engine::Entity* floor = engine->rootEntity->CreateChild();
         floor->transformation->Translate({0.0f, -1.0f, 0.0f});

@@ -3,6 +3,7 @@
 // Logs are taken, dropped and delivered; helicopters hover, turn, chase, return and watch.
 
 #include "GlTestSupport.h"
+#include "StdoutCapture.h"
 #include "TerrainTestFiles.h"
 
 #include <climits>
@@ -46,18 +47,6 @@ template <class T> T* Find(Entity* entity) {
     return nullptr;
 }
 
-// Captures what the game prints between construction and Text().
-class StdoutCapture {
-public:
-    StdoutCapture() : previous(std::cout.rdbuf(buffer.rdbuf())) {}
-    ~StdoutCapture() { std::cout.rdbuf(previous); }
-    std::string Text() const { return buffer.str(); }
-
-private:
-    std::stringstream buffer;
-    std::streambuf* previous;
-};
-
 // The fixed scene on a flat floor whose top is at height 0, with the player standing at the
 // origin. The island for the helicopters is flat at height 0 too, 2048 × 2048.
 class Gameplay : public EngineTest {
@@ -71,14 +60,7 @@ protected:
         dir = new TemporaryWorkDir();
         // The fixed scene reads models, the water images and the screen images: copy them,
         // so that the water's cache is written here and not into the build's data.
-        const fs::path run(KESTROVA_RUN_DIR);
-        fs::copy(run / "objects", "objects", fs::copy_options::recursive);
-        for (const char* image : {"water.png", "normalMap.png", "dudvmap.jpg", "intro1.png", "win.png", "lost.png"})
-            fs::copy(run / "textures" / image, fs::path("textures") / image);
-        // The win screen's time is laid out in glyph images.
-        for (const fs::directory_entry& file : fs::directory_iterator(run / "textures"))
-            if (file.path().filename().string().rfind("time_", 0) == 0)
-                fs::copy(file.path(), fs::path("textures") / file.path().filename());
+        dir->CopySceneData();
 
         handles = Engine::BuildScene(engine, 1.0f);
         Entity* floor = engine->rootEntity->CreateChild();

@@ -45,9 +45,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         dir = new TemporaryWorkDir();
-        const fs::path run(KESTROVA_RUN_DIR);
-        fs::copy(run / "objects", "objects", fs::copy_options::recursive);
-        fs::copy(run / "textures", "textures", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        dir->CopyGameData();
         handles = Engine::BuildScene(engine, 1.0f);
         hud = new Game::Hud(handles.player);
         engine->rootEntity->CreateChild()->AddComponent(hud);

@@ -40,13 +40,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         dir = new TemporaryWorkDir();
-        const fs::path run(KESTROVA_RUN_DIR);
-        fs::copy(run / "objects", "objects", fs::copy_options::recursive);
-        for (const char* image : {"water.png", "normalMap.png", "dudvmap.jpg", "intro1.png", "win.png", "lost.png"})
-            fs::copy(run / "textures" / image, fs::path("textures") / image);
-        for (const fs::directory_entry& file : fs::directory_iterator(run / "textures"))
-            if (file.path().filename().string().rfind("time_", 0) == 0)
-                fs::copy(file.path(), fs::path("textures") / file.path().filename());
+        dir->CopySceneData();
         engine->buildLevel = [this] { BuildLevel(); };
         engine->buildLevel();
         StartScene();

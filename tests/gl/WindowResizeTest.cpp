@@ -4,6 +4,7 @@
 // frame; a 1 × 1 window and a minimised one cause no GL error and the game goes on after.
 
 #include "GlTestSupport.h"
+#include "StdoutCapture.h"
 #include "SdlEvents.h"
 #include "TerrainTestFiles.h"
 
@@ -48,9 +49,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         dir = new TemporaryWorkDir();
-        const fs::path run(KESTROVA_RUN_DIR);
-        fs::copy(run / "objects", "objects", fs::copy_options::recursive);
-        fs::copy(run / "textures", "textures", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        dir->CopyGameData();
         handles = Engine::BuildScene(engine, 1.0f);
         hud = new Game::Hud(handles.player);
         engine->rootEntity->CreateChild()->AddComponent(hud);
@@ -228,13 +227,15 @@ TEST_F(WindowResize, AWindowOfOnePixelDrawsWithoutErrorAndTheGameGoesOn) {
 
 TEST_F(WindowResize, TheSameSizeAgainMakesNothingAnew) {
     const GLuint reflection = Reflection()->texture;
-    std::ostringstream printed;
-    std::streambuf* previous = std::cout.rdbuf(printed.rdbuf());
-    // A size event that changes nothing (as a window system sends on a move).
-    engine->HandleEvent(TestEvents::Window(SDL_WINDOWEVENT_SIZE_CHANGED));
-    Frame(0);
-    std::cout.rdbuf(previous);
-    EXPECT_EQ(printed.str(), "");
+    std::string printed;
+    {
+        StdoutCapture out;
+        // A size event that changes nothing (as a window system sends on a move).
+        engine->HandleEvent(TestEvents::Window(SDL_WINDOWEVENT_SIZE_CHANGED));
+        Frame(0);
+        printed = out.Text();
+    }
+    EXPECT_EQ(printed, "");
     EXPECT_EQ(Reflection()->texture, reflection);
     EXPECT_TRUE(glIsTexture(reflection));
 }

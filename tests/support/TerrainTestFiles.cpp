@@ -22,6 +22,26 @@ TemporaryWorkDir::~TemporaryWorkDir() {
     std::filesystem::current_path(previous);
 }
 
+void TemporaryWorkDir::CopyGameData() const {
+    namespace fs = std::filesystem;
+    const fs::path run(KESTROVA_RUN_DIR);
+    fs::copy(run / "objects", fs::path(path) / "objects", fs::copy_options::recursive);
+    fs::copy(run / "textures", fs::path(path) / "textures",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+void TemporaryWorkDir::CopySceneData() const {
+    namespace fs = std::filesystem;
+    const fs::path run(KESTROVA_RUN_DIR);
+    const fs::path textures = fs::path(path) / "textures";
+    fs::copy(run / "objects", fs::path(path) / "objects", fs::copy_options::recursive);
+    for (const char* image : {"water.png", "normalMap.png", "dudvmap.jpg", "intro1.png", "win.png", "lost.png"})
+        fs::copy(run / "textures" / image, textures / image);
+    for (const fs::directory_entry& file : fs::directory_iterator(run / "textures"))
+        if (file.path().filename().string().rfind("time_", 0) == 0)
+            fs::copy(file.path(), textures / file.path().filename());
+}
+
 std::string TemporaryWorkDir::SaveArtefact(const std::string& name, const std::vector<uint8_t>& rgba,
                                            int width, int height) const {
     std::filesystem::current_path(previous);

@@ -29,6 +29,13 @@ public:
     TemporaryWorkDir(const TemporaryWorkDir&) = delete;
     TemporaryWorkDir& operator=(const TemporaryWorkDir&) = delete;
 
+    // Copies the run directory's models and all of its images here.
+    void CopyGameData() const;
+    // Copies the run directory's models and only the images the fixed scene and the player's
+    // screens read (the sea's maps, the intro, win and lost screens, the time glyphs): the
+    // sea's painted cache is then written here, and the island is the test's own.
+    void CopySceneData() const;
+
     // Saves an artefact (RGBA, bottom row first) into the run directory's test-artefacts/.
     std::string SaveArtefact(const std::string& name, const std::vector<uint8_t>& rgba, int width,
                              int height) const;
