@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 #include "config/GameConfig.h"
 
@@ -97,13 +98,17 @@ void PlayerSettings::Read(std::istream& in, std::ostream& problems, const std::s
                 problems << where << key << " must be true or false, not \"" << value << "\"; using "
                          << (*setting.target ? "true" : "false") << std::endl;
         }
-        if (key == "water_detail") {
+        const std::pair<const char*, Detail*> details[] = {{"water_detail", &waterDetail},
+                                                            {"palm_detail", &palmDetail}};
+        for (const auto& [detailKey, target] : details) {
+            if (key != detailKey)
+                continue;
             known = true;
             if (value == "fast" || value == "full")
-                waterDetail = value == "fast" ? WaterDetail::kFast : WaterDetail::kFull;
+                *target = value == "fast" ? Detail::kFast : Detail::kFull;
             else
                 problems << where << key << " must be fast or full, not \"" << value << "\"; using "
-                         << (waterDetail == WaterDetail::kFast ? "fast" : "full") << std::endl;
+                         << (*target == Detail::kFast ? "fast" : "full") << std::endl;
         }
         if (!known)
             problems << where << "unknown setting \"" << key << "\"; ignored" << std::endl;

@@ -26,8 +26,12 @@ struct PlayerSettings {
     // waves and the Fresnel mix, so the fast path draws them at half that size again, leaves
     // out meshes a few pixels across and lights only large draws with the lamps; the full path
     // draws everything at the size above, for comparison.
-    enum class WaterDetail { kFast, kFull };
-    WaterDetail waterDetail = WaterDetail::kFast;
+    enum class Detail { kFast, kFull };
+    using WaterDetail = Detail;
+    WaterDetail waterDetail = Detail::kFast;
+    // The palms beyond a few hundred units: the fast path draws them from a coarser cut of the
+    // same outline, the full path from the near model, for comparison.
+    Detail palmDetail = Detail::kFast;
     float volume = 100.0f; // the sound's master volume in percent, 0 (silent) … 100
     // A game controller's right stick at full tilt turns the view this fast, degrees per
     // second (10 … 720); the left and right sticks ignore deflections up to the dead zone, a

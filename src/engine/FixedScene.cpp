@@ -64,9 +64,10 @@ void ApplyWaterDetail(Camera& camera, const PlayerSettings& settings, int window
 SceneHandles BuildScene(GameEngine* engine, float brightness) {
     SceneHandles handles;
     const char* const modelFiles[SceneHandles::kModelCount] = {
-        Game::Files::kPalmModel,      Game::Files::kSecondPalmModel, Game::Files::kHelicopterBodyModel,
-        Game::Files::kMainRotorModel, Game::Files::kTailRotorModel,  Game::Files::kArrowModel,
-        Game::Files::kRockModel,      Game::Files::kWoodModel};
+        Game::Files::kPalmModel,           Game::Files::kSecondPalmModel, Game::Files::kFarPalmModel,
+        Game::Files::kSecondFarPalmModel,  Game::Files::kHelicopterBodyModel, Game::Files::kMainRotorModel,
+        Game::Files::kTailRotorModel,      Game::Files::kArrowModel,      Game::Files::kRockModel,
+        Game::Files::kWoodModel};
     for (int i = 0; i < SceneHandles::kModelCount; ++i)
         handles.models[i] = ModelResource::Shared(modelFiles[i]);
 

@@ -21,7 +21,19 @@ namespace Engine {
 
 // What the level layout needs from the fixed scene.
 struct SceneHandles {
-    enum ModelIndex { kPalm, kSecondPalm, kHelicopterBody, kMainRotor, kTailRotor, kArrow, kRock, kWood, kModelCount };
+    enum ModelIndex {
+        kPalm,
+        kSecondPalm,
+        kFarPalm,       // kPalm's far cut
+        kSecondFarPalm, // kSecondPalm's
+        kHelicopterBody,
+        kMainRotor,
+        kTailRotor,
+        kArrow,
+        kRock,
+        kWood,
+        kModelCount
+    };
     ModelResource* models[kModelCount] = {}; // shared by every placed object (not owned)
     Game::Player* player = nullptr;
     Entity* playerEntity = nullptr;

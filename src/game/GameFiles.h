@@ -11,6 +11,9 @@ inline constexpr const char* kObjectMap = "textures/objectmap.png";
 // Shared models, in the order the level layout receives them, and the sky box.
 inline constexpr const char* kPalmModel = "objects/palm/palmtree.obj";
 inline constexpr const char* kSecondPalmModel = "objects/palm2/palm_tree_lowpoly.obj";
+// The same palms cut coarser, for the distance (same folders, materials and textures).
+inline constexpr const char* kFarPalmModel = "objects/palm/palmtree_far.obj";
+inline constexpr const char* kSecondFarPalmModel = "objects/palm2/palm_tree_lowpoly_far.obj";
 inline constexpr const char* kHelicopterBodyModel = "objects/heli2/body.obj";
 inline constexpr const char* kMainRotorModel = "objects/heli2/main_rotor.obj";
 inline constexpr const char* kTailRotorModel = "objects/heli2/side_rotor.obj";

@@ -28,6 +28,10 @@ inline constexpr float kCollectingPlaceSpin = 0.1f; // degrees per millisecond
 inline constexpr float kPlayerStartAboveGround = 20.0f;
 inline constexpr float kSkyboxScale = 280.0f;
 inline constexpr float kSkyboxOffsetZ = -250.0f;
+// From the player's eye to a palm's foot, where its far cut takes over: the fog is just
+// starting, and a palm there is about 130 pixels tall, its near model's finest facets (the
+// leaflets' notches, the trunk's rings) under a pixel or two.
+inline constexpr float kPalmFarCutDistance = 250.0f;
 } // namespace Game::Level
 
 namespace Game::LevelRules {

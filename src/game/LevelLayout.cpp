@@ -111,7 +111,10 @@ void PlaceObjects(Engine::TextureResource* objectMap, Entity* root, Engine::Heig
             const glm::vec3 position = ObjectPosition(j, i, width, height, *terrain);
             if (Is(pixel, kPalmColour)) {
                 const int variant = root->engine->random.Below(2);
-                CreatePalm(root, position, handles.models[variant == 0 ? Models::kPalm : Models::kSecondPalm]);
+                const bool farCut = root->engine->settings.palmDetail == Engine::PlayerSettings::Detail::kFast;
+                CreatePalm(root, position, handles.models[variant == 0 ? Models::kPalm : Models::kSecondPalm],
+                           farCut ? handles.models[variant == 0 ? Models::kFarPalm : Models::kSecondFarPalm]
+                                  : nullptr);
             } else if (Is(pixel, kRockColour)) {
                 CreateRock(root, handles.models[Models::kRock], position);
             } else if (Is(pixel, kWoodColour)) {
@@ -139,9 +142,13 @@ void PlaceObjects(Engine::TextureResource* objectMap, Entity* root, Engine::Heig
     }
 }
 
-void CreatePalm(Entity* root, const glm::vec3& p, Engine::ModelResource* model) {
+void CreatePalm(Entity* root, const glm::vec3& p, Engine::ModelResource* model, Engine::ModelResource* farModel) {
     Entity* e = root->CreateChild();
-    AddModel(e, model);
+    Engine::Model* nearModel = AddModel(e, model);
+    if (farModel) {
+        nearModel->drawnUntil = Level::kPalmFarCutDistance;
+        AddModel(e, farModel)->drawnFrom = Level::kPalmFarCutDistance;
+    }
     e->transformation->Translate({p.x, p.y - 4.0f, p.z});
     RandomTurn(e);
 

@@ -47,7 +47,10 @@ void PlaceObjects(Engine::TextureResource* objectMap, Engine::Entity* root, Engi
 // The world position of object-map pixel (j, i) on the terrain.
 glm::vec3 ObjectPosition(int j, int i, int mapWidth, int mapHeight, const Engine::HeightMapResource& terrain);
 
-void CreatePalm(Engine::Entity* root, const glm::vec3& position, Engine::ModelResource* model);
+// With `farModel`, the palm is drawn from it beyond Level::kPalmFarCutDistance from the player's
+// eye, and from `model` nearer.
+void CreatePalm(Engine::Entity* root, const glm::vec3& position, Engine::ModelResource* model,
+                Engine::ModelResource* farModel = nullptr);
 void CreateRock(Engine::Entity* root, Engine::ModelResource* model, const glm::vec3& position);
 void CreateWood(Engine::Entity* root, Engine::ModelResource* model, Player* player, const glm::vec3& position);
 void CreateCollectingPlace(Engine::Entity* root, Engine::ModelResource* model, const glm::vec3& position,

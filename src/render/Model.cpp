@@ -82,6 +82,17 @@ void Model::OnTransformationChanged() {
         TransformMeshBoxes(*resource->meshes[i], world, worldBoxes[i], blockWorldBoxes[i]);
 }
 
+bool Model::InDrawRange() const {
+    if (drawnFrom <= 0.0f && drawnUntil == std::numeric_limits<float>::infinity())
+        return true;
+    const GameEngine* engine = entity->engine;
+    const Camera* eye = engine->playerCamera ? engine->playerCamera : engine->renderingCamera;
+    if (!eye)
+        return true;
+    const float distance = glm::length(glm::vec3(entity->transformation->worldMatrix[3]) - eye->EyePosition());
+    return distance >= drawnFrom && distance < drawnUntil;
+}
+
 MeshRenderOperation::MeshRenderOperation(Model* model, Mesh* mesh, int meshIndex)
     : Operation(model), mesh(mesh), meshIndex(meshIndex) {}
 
@@ -90,7 +101,7 @@ void MeshRenderOperation::Execute() {
     GameEngine* engine = model->entity->engine;
     Camera* camera = engine->renderingCamera;
     RenderPass* scene = engine->renderPass;
-    if (model->hidden)
+    if (model->hidden || !model->InDrawRange())
         return;
 
     // Lit meshes choose their lamps, and may be hidden by the sea.
@@ -183,7 +194,7 @@ bool CarriedBy(const Entity* entity, const Entity* carrier) {
 bool DepthRenderOperation::WouldDraw() const {
     Model* model = static_cast<Model*>(component);
     // Transparent and hidden models throw no shadow.
-    if (model->alpha != 1.0f || model->hidden)
+    if (model->alpha != 1.0f || model->hidden || !model->InDrawRange())
         return false;
     // The rendering camera is the light's shadow camera, on the light's entity. A lamp throws
     // no shadow of what carries it: a helicopter's body and rotors lie behind its search

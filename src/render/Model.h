@@ -4,6 +4,7 @@
 // the resource casts shadows, one with the depth pass. Keeps one world box per mesh, and one
 // per block of a grid mesh (the terrain), for culling.
 
+#include <limits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -26,11 +27,20 @@ public:
     float alpha = 1.0f;                // not 1: additive blending and no shadow
     bool hidden = false;               // drawn by no camera and casts no shadow while set
     bool staysOnTop = false;           // a screen above every other screen, however old
+    // Level of detail: the model is drawn (and casts its shadow) only while the player's eye
+    // is at least `drawnFrom` and less than `drawnUntil` from the entity's origin. A near and a
+    // far model of one object on one entity share the bound, so exactly one of them is drawn,
+    // in every camera alike: the shadows and the sea's pictures show what the player sees.
+    float drawnFrom = 0.0f;
+    float drawnUntil = std::numeric_limits<float>::infinity();
 
     Model(RenderableResource* resource, bool isSkybox, bool cullable);
 
     void OnTransformationChanged() override;
     void Init() override;
+    // Whether the player's eye (the rendering camera's without a player camera) is within the
+    // draw range above.
+    bool InDrawRange() const;
 };
 
 class MeshRenderOperation : public Operation, public SceneDraw {

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/EngineConstants.h"
@@ -19,6 +21,7 @@
 #include "engine/FixedScene.h"
 #include "engine/Pass.h"
 #include "engine/Transformation.h"
+#include "game/GameRules.h"
 #include "game/LevelLayout.h"
 #include "game/Player.h"
 #include "physics/CameraMovement.h"
@@ -324,6 +327,62 @@ TEST_F(LevelCulling, TheFastWaterPathChangesOnlyTheSeaAndOnlyALittle) {
     }
     // The two paths really differ: otherwise this test would compare a picture with itself.
     EXPECT_GT(largestSeaRmse, 0.0);
+}
+
+// Palms beyond the far-cut distance are drawn from their coarse cut (the default), which keeps
+// the near model's outline: the picture changes, but only a little, at every viewpoint, and
+// from high over the island, where most of what the view shows is far palms.
+TEST_F(LevelCulling, FarPalmsFromTheirCoarseCutChangeThePictureOnlyALittle) {
+    // The far cut's fronds have no leaflet notches and fewer facets: their edges move by a
+    // pixel here and there (0.011–0.012 over the grove and the island, 0 where no palm is
+    // beyond the cut), while the pictures look alike.
+    constexpr double kTolerance = 0.02;
+    // The level was built with the far cuts: each palm's entity holds its near model, drawn up
+    // to the cut, and its far one, drawn from there.
+    std::vector<std::pair<Engine::Model*, Engine::Model*>> palms;
+    for (Engine::Entity* child : engine->rootEntity->children) {
+        Engine::Model* nearModel = nullptr;
+        Engine::Model* farModel = nullptr;
+        for (Engine::Component* component : child->components)
+            if (auto* model = dynamic_cast<Engine::Model*>(component)) {
+                if (model->drawnUntil == Game::Level::kPalmFarCutDistance)
+                    nearModel = model;
+                if (model->drawnFrom == Game::Level::kPalmFarCutDistance)
+                    farModel = model;
+            }
+        if (nearModel && farModel)
+            palms.emplace_back(nearModel, farModel);
+    }
+    ASSERT_GT(palms.size(), 30u) << "the palms have no far cut";
+    auto useFarCuts = [&](bool on) {
+        for (auto& [nearModel, farModel] : palms) {
+            nearModel->drawnUntil = on ? Game::Level::kPalmFarCutDistance : std::numeric_limits<float>::infinity();
+            farModel->hidden = !on;
+        }
+    };
+
+    std::vector<Viewpoint> views = Viewpoints();
+    const glm::vec3 start = movement->entity->transformation->WorldPosition();
+    views.push_back({"over the island", start + glm::vec3(0.0f, 120.0f, 0.0f), Ground(1024.0f, 1024.0f, 0.0f)});
+    double largest = 0.0;
+    for (const Viewpoint& view : views) {
+        SCOPED_TRACE(view.name);
+        useFarCuts(false);
+        const std::vector<uint8_t> full = Render(view, true);
+        useFarCuts(true);
+        const std::vector<uint8_t> fast = Render(view, true);
+        const double rmse = Rmse(fast, full);
+        std::cout << view.name << ": far cuts against near models everywhere, RMSE " << rmse << std::endl;
+        EXPECT_LE(rmse, kTolerance);
+        EXPECT_GT(Spread(full), 0.02) << "a blank picture";
+        largest = std::max(largest, rmse);
+        if (HasFailure()) {
+            dir->SaveArtefact("palms-" + view.name + "-fast", fast, width, height);
+            dir->SaveArtefact("palms-" + view.name + "-full", full, width, height);
+        }
+    }
+    // The far cuts are really drawn somewhere: otherwise the test compared a picture with itself.
+    EXPECT_GT(largest, 0.0);
 }
 
 // Where the island hides the whole sea, nothing looks at the water pictures: the water cameras

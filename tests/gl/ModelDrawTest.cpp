@@ -1,9 +1,12 @@
 // Model drawing: culling against the rendering camera, the HUD filter, meshes whose materials
 // cannot be drawn, shadow-map exclusion of transparent models, additive blending, texture units
-// after the shadow maps and primitive restart. Draws are counted with GL primitive queries.
+// after the shadow maps, primitive restart, and the near and far models of one object. Draws
+// are counted with GL primitive queries.
 
 #include "GlTestSupport.h"
 #include "SceneBuilders.h"
+
+#include <limits>
 
 #include "engine/Entity.h"
 #include "engine/Operation.h"
@@ -217,4 +220,43 @@ TEST_F(ModelDraw, PrimitiveRestartSplitsAStripOnlyAroundItsOwnDraw) {
     // would make seven.
     EXPECT_EQ(PrimitivesInFrame(), 4u);
     EXPECT_FALSE(glIsEnabled(GL_PRIMITIVE_RESTART));
+}
+
+// A near and a far model of one object on one entity: the player's eye decides which one is
+// drawn, in the scene pass and in a search light's shadow map alike (the light itself being
+// farther from the object than the cut).
+TEST_F(ModelDraw, ThePlayersDistanceChoosesTheNearOrTheFarModelForEveryCamera) {
+    AddCamera();
+    AddSearchLight(engine, glm::vec3(0.0f, 50.0f, 0.0f), glm::vec3(0.0f));
+    constexpr float kCut = 40.0f;
+    Engine::Model* nearModel = AddModel(engine, Quad(), glm::vec3(0.0f));
+    // The far model: two quads, four triangles, so that the counts tell the two apart.
+    auto* farResource = new GeneratedResource({HorizontalQuad(glm::vec3(-2.0f, 0.0f, 0.0f), glm::vec2(6.0f), SolidTexture(90, 90, 90)),
+                                               HorizontalQuad(glm::vec3(2.0f, 0.0f, 0.0f), glm::vec2(6.0f), SolidTexture(90, 90, 90))});
+    auto* farModel = new Engine::Model(farResource, false, true);
+    nearModel->entity->AddComponent(farModel);
+    nearModel->drawnUntil = kCut;
+    farModel->drawnFrom = kCut;
+    StartScene();
+
+    struct Case {
+        const char* what;
+        glm::vec3 position; // of the object; the eye is at (0, 10, 30)
+        GLuint primitives;  // scene pass and shadow map
+    };
+    const Case cases[] = {
+        {"31.6 from the eye: the near model", glm::vec3(0.0f), 4u},
+        {"43.2 from the eye: the far model", glm::vec3(0.0f, 0.0f, -12.0f), 8u},
+        {"back within the cut", glm::vec3(0.0f, 0.0f, -5.0f), 4u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nearModel->entity->transformation->Translate(c.position - nearModel->entity->transformation->WorldPosition());
+        EXPECT_EQ(PrimitivesInFrame(), c.primitives);
+    }
+    // Without a bound the near model is drawn at any distance.
+    nearModel->drawnUntil = std::numeric_limits<float>::infinity();
+    farModel->hidden = true;
+    nearModel->entity->transformation->Translate(glm::vec3(0.0f, 0.0f, -12.0f) - nearModel->entity->transformation->WorldPosition());
+    EXPECT_EQ(PrimitivesInFrame(), 4u);
 }

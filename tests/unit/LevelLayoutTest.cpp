@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "engine/GameEngine.h"
 #include "engine/Transformation.h"
 #include "game/CollectingPlaceBehaviour.h"
+#include "game/GameRules.h"
 #include "game/HelicopterBehaviour.h"
 #include "game/LevelLayout.h"
 #include "game/Player.h"
@@ -115,6 +118,18 @@ const float kGround = 100.0f / 255.0f * 128.0f;
 
 } // namespace
 
+TEST_F(LevelLayout, WithThePalmsFullDetailAPalmIsItsNearModelAtAnyDistance) {
+    engine.settings.palmDetail = Engine::PlayerSettings::Detail::kFull;
+    Place(Image(32, 32, {{{1, 1}, kPalmColour}}));
+    const std::vector<Entity*> placed = Placed();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(Kinds(placed[0]), (std::vector<std::string>{"Model", "RigidBody"}));
+    auto* model = Find<Model>(placed[0]);
+    EXPECT_TRUE(model->resource == handles.models[SceneHandles::kPalm] ||
+                model->resource == handles.models[SceneHandles::kSecondPalm]);
+    EXPECT_EQ(model->drawnUntil, std::numeric_limits<float>::infinity());
+}
+
 TEST_F(LevelLayout, AnAllBlackMapPlacesNothingAndLeavesThePlayerAtTheOrigin) {
     Place(Image(32, 32, {}));
     EXPECT_TRUE(Placed().empty());
@@ -134,7 +149,19 @@ TEST_F(LevelLayout, EachColourBuildsItsObjectTree) {
     using Kind = std::vector<std::string>;
 
     Entity* palm = placed[0];
-    EXPECT_EQ(Kinds(palm), (Kind{"Model", "RigidBody"}));
+    // Its near model up to the far-cut distance from the player's eye, the same palm's far cut
+    // from there on.
+    EXPECT_EQ(Kinds(palm), (Kind{"Model", "Model", "RigidBody"}));
+    auto* nearModel = dynamic_cast<Model*>(palm->components[1]);
+    auto* farModel = dynamic_cast<Model*>(palm->components[2]);
+    ASSERT_TRUE(nearModel && farModel);
+    const bool first = nearModel->resource == handles.models[SceneHandles::kPalm];
+    EXPECT_EQ(nearModel->resource, handles.models[first ? SceneHandles::kPalm : SceneHandles::kSecondPalm]);
+    EXPECT_EQ(farModel->resource, handles.models[first ? SceneHandles::kFarPalm : SceneHandles::kSecondFarPalm]);
+    EXPECT_EQ(nearModel->drawnFrom, 0.0f);
+    EXPECT_EQ(nearModel->drawnUntil, Game::Level::kPalmFarCutDistance);
+    EXPECT_EQ(farModel->drawnFrom, Game::Level::kPalmFarCutDistance);
+    EXPECT_EQ(farModel->drawnUntil, std::numeric_limits<float>::infinity());
     auto* palmBody = Find<RigidBody>(palm);
     ASSERT_EQ(palmBody->geometries.size(), 2u);
     auto* trunk = dynamic_cast<CapsuleGeometry*>(palmBody->geometries[0]);

@@ -23,9 +23,12 @@ struct Case {
     float volume = 100.0f;
     bool pauseOnFocusLoss = true;
     PlayerSettings::WaterDetail waterDetail = PlayerSettings::WaterDetail::kFast;
+    PlayerSettings::Detail palmDetail = PlayerSettings::Detail::kFast;
 };
 
 constexpr auto kFullWater = PlayerSettings::WaterDetail::kFull;
+constexpr auto kFast = PlayerSettings::Detail::kFast;
+constexpr auto kFull = PlayerSettings::Detail::kFull;
 
 TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
     const Case cases[] = {
@@ -68,6 +71,11 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
          "line 2: water_detail must be fast or full, not \"best\"; using full", 1.0f, 100.0f, true, kFullWater},
         {"water paths are lower case", "water_detail = Fast\n", 1.0f, 80.0f, false, false,
          "line 1: water_detail must be fast or full, not \"Fast\"; using fast"},
+        {"every palm from its near model", "palm_detail = full\n", 1.0f, 80.0f, false, false, "", 1.0f, 100.0f, true,
+         kFast, kFull},
+        {"an unknown palm path keeps the water's", "water_detail = full\npalm_detail = none\n", 1.0f, 80.0f, false,
+         false, "line 2: palm_detail must be fast or full, not \"none\"; using fast", 1.0f, 100.0f, true, kFullWater,
+         kFast},
     };
     for (const Case& c : cases) {
         PlayerSettings settings;
@@ -82,6 +90,7 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
         EXPECT_FLOAT_EQ(settings.volume, c.volume) << c.name;
         EXPECT_EQ(settings.pauseOnFocusLoss, c.pauseOnFocusLoss) << c.name;
         EXPECT_EQ(settings.waterDetail, c.waterDetail) << c.name;
+        EXPECT_EQ(settings.palmDetail, c.palmDetail) << c.name;
         const std::string reported = problems.str();
         if (std::string(c.problem).empty()) {
             EXPECT_EQ(reported, "") << c.name;

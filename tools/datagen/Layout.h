@@ -47,6 +47,8 @@ constexpr const char* kLostScreen = Game::Files::kLostScreen;
 // Models, each with its .mtl and textures in the same folder.
 constexpr const char* kPalmModel = Game::Files::kPalmModel;
 constexpr const char* kSecondPalmModel = Game::Files::kSecondPalmModel;
+constexpr const char* kFarPalmModel = Game::Files::kFarPalmModel;
+constexpr const char* kSecondFarPalmModel = Game::Files::kSecondFarPalmModel;
 constexpr const char* kHelicopterBodyModel = Game::Files::kHelicopterBodyModel;
 constexpr const char* kMainRotorModel = Game::Files::kMainRotorModel;
 constexpr const char* kTailRotorModel = Game::Files::kTailRotorModel;

@@ -1,6 +1,9 @@
 // The two palms. The level loader sinks each 4 units into the ground and gives it a
 // trunk capsule up to about 59 and a 50 × 50 block for the crown, so both stand from
 // a little below their origin to about 60, with a crown about 50 across at the top.
+// Each comes twice: the full model for the player's surroundings, and a far one with the same
+// outline from a fraction of the triangles, which the game draws beyond a few hundred units,
+// where a palm is a hundred pixels tall and its finer facets are below a pixel.
 #include "Models.h"
 
 #include "ModelTextures.h"
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Datagen {
 
@@ -16,6 +20,23 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 const glm::vec3 kUp(0, 1, 0);
+
+// How finely a palm is cut. The far cut keeps every frond, coconut and the trunk's curve, so
+// that its outline stays the near one's; it drops the notches between leaflets, the trunk's
+// rings and the drums' lips.
+struct PalmDetail {
+    int trunkSegments; // rings along the feathery palm's trunk
+    int trunkColumns;  // vertices around it, the seam twice
+    int coconutRows, coconutColumns;
+    int frondRows;     // along each frond
+    bool notches;      // leaflet notches along the frond's edges
+    int drums;         // the faceted palm's trunk drums
+    int drumSides;
+    bool drumLips;
+    int bladeSegments; // along each of the faceted palm's fronds
+};
+constexpr PalmDetail kNearPalm{10, 9, 5, 7, 10, true, 9, 6, true, 6};
+constexpr PalmDetail kFarPalm{3, 7, 3, 5, 5, false, 3, 5, false, 3};
 
 // Leaf tile: the left half a living frond, the right half a dead one. Across each half
 // (u) the leaflets slant away from the midrib; along v they run from stem to tip.
@@ -47,8 +68,8 @@ Image LeafTexture() {
 // One feathery frond: a drooping midrib, a V-shaped blade whose edge alternates in
 // width so the outline reads as separate leaflets.
 void AddFrond(Part& part, const glm::vec3& root, float azimuth, float lift, float length, float droop,
-              float width, bool dead) {
-    const int rows = 10, columns = 3;
+              float width, bool dead, const PalmDetail& detail) {
+    const int rows = detail.frondRows, columns = 3;
     glm::vec3 out(std::cos(azimuth), 0.0f, std::sin(azimuth));
     glm::vec3 side = glm::normalize(glm::cross(kUp, out));
     std::vector<glm::vec3> rib(rows);
@@ -63,8 +84,10 @@ void AddFrond(Part& part, const glm::vec3& root, float azimuth, float lift, floa
         float s = i / float(rows - 1);
         float o = float(j - 1); // −1 .. 1 across
         float w = width * std::sin(kPi * std::min(1.0f, std::pow(s, 0.7f) * 1.02f));
-        if (i % 2 == 1 && j != 1)
+        if (detail.notches && i % 2 == 1 && j != 1)
             w *= 0.55f; // notches between leaflets
+        else if (!detail.notches && j != 1)
+            w *= 0.78f; // the notches' average width: the same leaf area seen from afar
         float fold = dead ? 0.7f : 0.38f; // blades hang down from the midrib
         return rib[i] + side * (o * w) - kUp * (std::fabs(o) * w * fold);
     };
@@ -73,8 +96,8 @@ void AddFrond(Part& part, const glm::vec3& root, float azimuth, float lift, floa
     AddSheet(part, rows, columns, at, uv);
 }
 
-void AddSphere(Part& part, const glm::vec3& centre, float radius, float uScale) {
-    const int rows = 5, columns = 7;
+void AddSphere(Part& part, const glm::vec3& centre, float radius, float uScale, const PalmDetail& detail) {
+    const int rows = detail.coconutRows, columns = detail.coconutColumns;
     auto at = [&](int i, int j) {
         float lat = kPi * (i / float(rows - 1) - 0.5f), lon = 2.0f * kPi * j / (columns - 1);
         return centre + radius * glm::vec3(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
@@ -117,7 +140,9 @@ glm::vec2 Swatch(int index) {
 
 } // namespace
 
-Model BuildPalm() {
+namespace {
+
+Model BuildFeatheryPalm(const PalmDetail& detail) {
     Model model;
     model.AddMaterial("palm_bark", "palm_bark.png", 0.05f, 8.0f);
     model.AddMaterial("palm_leaves", "palm_leaves.png", 0.15f, 24.0f);
@@ -128,7 +153,7 @@ Model BuildPalm() {
     auto centre = [](float t) {
         return glm::vec3(7.0f * std::pow(t, 1.7f), -3.0f + 59.0f * t, 2.2f * std::sin(kPi * t) - 2.6f * t * t);
     };
-    const int segments = 10, rows = 2 * segments + 1, columns = 9;
+    const int segments = detail.trunkSegments, rows = 2 * segments + 1, columns = detail.trunkColumns;
     Part& trunk = model.AddPart("trunk", "palm_bark");
     auto at = [&](int i, int j) {
         float t = i / float(rows - 1);
@@ -148,7 +173,7 @@ Model BuildPalm() {
     for (int k = 0; k < 3; ++k) {
         float a = k * 2.1f + 0.4f;
         AddSphere(trunk, top + glm::vec3(1.7f * std::cos(a), -1.8f - 0.4f * (k % 2), 1.7f * std::sin(a)), 1.15f,
-                  1.0f);
+                  1.0f, detail);
     }
 
     Part& fronds = model.AddPart("fronds", "palm_leaves");
@@ -158,15 +183,15 @@ Model BuildPalm() {
         float azimuth = 2.0f * kPi * k / count + random.Range(-0.2f, 0.2f);
         float lift = random.Range(0.35f, 0.75f);
         AddFrond(fronds, top + glm::vec3(0, 0.4f, 0), azimuth, lift, random.Range(27.0f, 31.0f),
-                 random.Range(0.9f, 1.2f), random.Range(3.6f, 4.4f), false);
+                 random.Range(0.9f, 1.2f), random.Range(3.6f, 4.4f), false, detail);
     }
     // Two old fronds hang down along the trunk.
-    AddFrond(fronds, top - glm::vec3(0, 0.8f, 0), 0.9f, -0.6f, 14.0f, 0.8f, 2.4f, true);
-    AddFrond(fronds, top - glm::vec3(0, 0.8f, 0), 3.6f, -0.7f, 13.0f, 0.7f, 2.2f, true);
+    AddFrond(fronds, top - glm::vec3(0, 0.8f, 0), 0.9f, -0.6f, 14.0f, 0.8f, 2.4f, true, detail);
+    AddFrond(fronds, top - glm::vec3(0, 0.8f, 0), 3.6f, -0.7f, 13.0f, 0.7f, 2.2f, true, detail);
     return model;
 }
 
-Model BuildLowPolyPalm() {
+Model BuildFacetedPalm(const PalmDetail& detail) {
     Model model;
     model.AddMaterial("palette", "palm_palette.png", 0.05f, 8.0f);
     model.AddTexture("palm_palette.png", PaletteTexture());
@@ -176,12 +201,13 @@ Model BuildLowPolyPalm() {
         return glm::vec3(-7.0f * t * t, -2.0f + 58.0f * t, 4.5f * std::pow(t, 1.5f));
     };
     Part& trunk = model.AddPart("trunk", "palette");
-    const int drums = 9, sides = 6;
+    const int drums = detail.drums, sides = detail.drumSides;
     for (int d = 0; d < drums; ++d) {
         float t0 = d / float(drums), t1 = (d + 1) / float(drums);
-        float r0 = 2.3f - 0.9f * t0, r1 = 2.3f - 0.9f * t1 + 0.45f;
+        // Without the lips a drum's top flares no wider than the trunk below the next one.
+        float r0 = 2.3f - 0.9f * t0, r1 = 2.3f - 0.9f * t1 + (detail.drumLips ? 0.45f : 0.2f);
         glm::vec3 c0 = centre(t0), c1 = centre(t1);
-        float twist = 0.25f * d;
+        float twist = 0.25f * d * (9 / drums); // the near cut's turn per drum, spread over fewer
         for (int s = 0; s < sides; ++s) {
             float a0 = twist + 2.0f * kPi * s / sides, a1 = twist + 2.0f * kPi * (s + 1) / sides;
             glm::vec3 p00 = c0 + r0 * glm::vec3(std::cos(a0), 0, std::sin(a0));
@@ -192,6 +218,8 @@ Model BuildLowPolyPalm() {
             glm::vec2 colour = Swatch((d + s) % 2 == 0 ? 0 : (d % 3 == 0 ? 3 : 1));
             FlatTriangle(trunk, p00, p01, p11, colour, outward);
             FlatTriangle(trunk, p00, p11, p10, colour, outward);
+            if (!detail.drumLips)
+                continue;
             // The drum's overhanging lip, seen from below.
             glm::vec3 q0 = c1 + (r1 - 0.45f) * glm::vec3(std::cos(a0), 0, std::sin(a0));
             glm::vec3 q1 = c1 + (r1 - 0.45f) * glm::vec3(std::cos(a1), 0, std::sin(a1));
@@ -219,14 +247,21 @@ Model BuildLowPolyPalm() {
         float azimuth = 2.0f * kPi * k / count + 0.3f + random.Range(-0.15f, 0.15f);
         glm::vec3 out(std::cos(azimuth), 0, std::sin(azimuth)), side = glm::normalize(glm::cross(kUp, out));
         float lift = random.Range(0.45f, 0.7f), length = random.Range(24.0f, 28.0f);
-        const int n = 6;
-        glm::vec3 rib[n + 1];
+        const int n = detail.bladeSegments;
+        std::vector<glm::vec3> rib(n + 1);
         rib[0] = top + glm::vec3(0, 0.6f, 0);
         for (int i = 1; i <= n; ++i) {
             float s = (i - 0.5f) / n, angle = lift - (lift + 0.9f) * s * s;
             rib[i] = rib[i - 1] + (out * std::cos(angle) + kUp * std::sin(angle)) * (length / n);
         }
-        const float widths[n + 1] = {0.4f, 3.2f, 4.4f, 4.6f, 3.9f, 2.4f, 0.0f};
+        // The blade's width along it, from stem to tip, sampled at the cut's segments.
+        const float widthsAlong[7] = {0.4f, 3.2f, 4.4f, 4.6f, 3.9f, 2.4f, 0.0f};
+        std::vector<float> widths(n + 1);
+        for (int i = 0; i <= n; ++i) {
+            float at = 6.0f * i / n;
+            int below = std::min(static_cast<int>(at), 5);
+            widths[i] = widthsAlong[below] + (widthsAlong[below + 1] - widthsAlong[below]) * (at - below);
+        }
         glm::vec2 colour = Swatch(4 + k % 4);
         for (int i = 0; i < n; ++i) {
             for (int sign = -1; sign <= 1; sign += 2) {
@@ -241,5 +276,12 @@ Model BuildLowPolyPalm() {
     }
     return model;
 }
+
+} // namespace
+
+Model BuildPalm() { return BuildFeatheryPalm(kNearPalm); }
+Model BuildFarPalm() { return BuildFeatheryPalm(kFarPalm); }
+Model BuildLowPolyPalm() { return BuildFacetedPalm(kNearPalm); }
+Model BuildFarLowPolyPalm() { return BuildFacetedPalm(kFarPalm); }
 
 } // namespace Datagen

@@ -17,6 +17,8 @@ bool WriteModels(const std::string& out) {
     const Entry entries[] = {
         {Layout::kPalmModel, BuildPalm},
         {Layout::kSecondPalmModel, BuildLowPolyPalm},
+        {Layout::kFarPalmModel, BuildFarPalm},
+        {Layout::kSecondFarPalmModel, BuildFarLowPolyPalm},
         {Layout::kHelicopterBodyModel, BuildHelicopterBody},
         {Layout::kMainRotorModel, BuildMainRotor},
         {Layout::kTailRotorModel, BuildSideRotor},

@@ -8,6 +8,8 @@ namespace Datagen {
 
 Model BuildPalm();          // objects/palm/palmtree.obj: tall, curved, feathery fronds
 Model BuildLowPolyPalm();   // objects/palm2/palm_tree_lowpoly.obj: faceted, leaning the other way
+Model BuildFarPalm();       // objects/palm/palmtree_far.obj: the first palm's outline, far fewer triangles
+Model BuildFarLowPolyPalm(); // objects/palm2/palm_tree_lowpoly_far.obj: the same for the second
 Model BuildHelicopterBody();// objects/heli2/body.obj: nose along +z, tail boom to z ≈ −36
 Model BuildMainRotor();     // objects/heli2/main_rotor.obj: centred on its hub, turns about y
 Model BuildSideRotor();     // objects/heli2/side_rotor.obj: centred on its hub, turns about x

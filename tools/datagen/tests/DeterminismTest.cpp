@@ -38,6 +38,8 @@ const char* const kGameFiles[] = {
     Game::HudLayout::kBloodMark,
     Game::Files::kPalmModel,
     Game::Files::kSecondPalmModel,
+    Game::Files::kFarPalmModel,
+    Game::Files::kSecondFarPalmModel,
     Game::Files::kHelicopterBodyModel,
     Game::Files::kMainRotorModel,
     Game::Files::kTailRotorModel,

@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 namespace DatagenTest {
 namespace {
@@ -124,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Palms: sunk 4 into the ground, trunk to about 60, crown about 50 across.
         ModelCase{Game::Files::kPalmModel, {35, 70}, {56, 68}, {35, 70}, {-6, 0}, 2000},
         ModelCase{Game::Files::kSecondPalmModel, {35, 70}, {56, 68}, {35, 70}, {-6, 0}, 2000},
+        // Their far cuts: the same sizes from far fewer triangles.
+        ModelCase{Game::Files::kFarPalmModel, {35, 70}, {56, 68}, {35, 70}, {-6, 0}, 450},
+        ModelCase{Game::Files::kSecondFarPalmModel, {35, 70}, {56, 68}, {35, 70}, {-6, 0}, 300},
         // Helicopter: 45–50 long from the nose (+z) to the tail (z ≈ −35).
         ModelCase{Game::Files::kHelicopterBodyModel, {6, 14}, {8, 16}, {45, 52}, {-3, 0}, 4000},
         ModelCase{Game::Files::kMainRotorModel, {30, 48}, {0.2f, 3}, {30, 48}, {-1.5f, 0}, 600},
@@ -136,6 +140,43 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{Game::Files::kWoodModel, {85, 92}, {4, 6}, {18, 22}, {-3, -2}, 2000},
         // The sky box is scaled by 280 around the player.
         ModelCase{Game::Files::kSkyboxModel, {2, 2}, {2, 2}, {2, 2}, {-1, -1}, 12}));
+
+size_t Triangles(const aiScene* scene) {
+    size_t triangles = 0;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+        triangles += scene->mMeshes[m]->mNumFaces;
+    return triangles;
+}
+
+// A far cut stands in for its near model beyond a few hundred units: the same box to within a
+// unit on every side (the outline the player sees switch), the same materials, and at most
+// 40 % of the triangles, which is what it is for.
+TEST(PalmModels, EachFarCutKeepsItsNearModelsBoxAndMaterialsFromFewerTriangles) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {Game::Files::kPalmModel, Game::Files::kFarPalmModel},
+        {Game::Files::kSecondPalmModel, Game::Files::kSecondFarPalmModel},
+    };
+    for (const auto& [nearFile, farFile] : pairs) {
+        SCOPED_TRACE(farFile);
+        Import nearModel(nearFile), farModel(farFile);
+        ASSERT_TRUE(nearModel.scene && farModel.scene);
+        const Bounds a = BoundsOf(nearModel.scene), b = BoundsOf(farModel.scene);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(b.min[axis], a.min[axis], 1.0f) << "axis " << axis;
+            EXPECT_NEAR(b.max[axis], a.max[axis], 1.0f) << "axis " << axis;
+        }
+        EXPECT_LE(Triangles(farModel.scene) * 10, Triangles(nearModel.scene) * 4);
+        ASSERT_EQ(farModel.scene->mNumMeshes, nearModel.scene->mNumMeshes);
+        for (unsigned m = 0; m < nearModel.scene->mNumMeshes; ++m) {
+            aiString nearTexture, farTexture;
+            aiGetMaterialTexture(nearModel.scene->mMaterials[nearModel.scene->mMeshes[m]->mMaterialIndex],
+                                 aiTextureType_DIFFUSE, 0, &nearTexture);
+            aiGetMaterialTexture(farModel.scene->mMaterials[farModel.scene->mMeshes[m]->mMaterialIndex],
+                                 aiTextureType_DIFFUSE, 0, &farTexture);
+            EXPECT_STREQ(farTexture.C_Str(), nearTexture.C_Str()) << "mesh " << m;
+        }
+    }
+}
 
 float NearestVertex(const aiScene* scene, const aiVector3D& point) {
     float best = FLT_MAX;
