@@ -99,7 +99,8 @@ void PlayerSettings::Read(std::istream& in, std::ostream& problems, const std::s
                          << (*setting.target ? "true" : "false") << std::endl;
         }
         const std::pair<const char*, Detail*> details[] = {{"water_detail", &waterDetail},
-                                                            {"palm_detail", &palmDetail}};
+                                                            {"palm_detail", &palmDetail},
+                                                            {"terrain_detail", &terrainDetail}};
         for (const auto& [detailKey, target] : details) {
             if (key != detailKey)
                 continue;

@@ -56,6 +56,13 @@ inline constexpr const char* kTemporarySuffix = ".tmp"; // the BMP is written he
 inline constexpr long long kProgressTexels = 1 << 20;   // paintings this large print progress
 } // namespace Engine::TerrainCache
 
+namespace Engine::Detail {
+// A grid block (of the island or the sea) whose box is at least this far from the player's eye
+// is drawn from its far cut (MeshBlock::coarseCount), in every camera alike: there a quad of the
+// island is under 7 pixels across and deep in the fog.
+inline constexpr float kCoarseBlockDistance = 400.0f;
+} // namespace Engine::Detail
+
 namespace Engine::Water {
 // The sea's mesh and maps. Its plane lies at World::kWaterHeight.
 inline constexpr const char* kHeightMap = "textures/water.png";

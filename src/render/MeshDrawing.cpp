@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/EngineConstants.h"
+#include "engine/Entity.h"
+#include "engine/GameEngine.h"
 #include "render/Camera.h"
 #include "render/RenderPass.h"
 #include "resources/Mesh.h"
@@ -38,10 +41,25 @@ bool CanSkipBox(const BoundingBox& box, const Camera& camera, const RenderPass* 
     return camera.CanSkip(box) || (scene && scene->sea.HiddenUnderSea(box, camera));
 }
 
+namespace {
+// Where the far cuts are measured from: the player's eye, so that the sea's pictures and the
+// shadow maps hold the island the player sees. Null: every block at full detail.
+const glm::vec3* CoarseCutEye(const Camera& camera, glm::vec3& eye) {
+    const GameEngine* engine = camera.entity ? camera.entity->engine : nullptr;
+    if (!engine || engine->settings.terrainDetail != PlayerSettings::Detail::kFast)
+        return nullptr;
+    eye = (engine->playerCamera ? *engine->playerCamera : camera).EyePosition();
+    return &eye;
+}
+} // namespace
+
 void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vector<BoundingBox>& blockBoxes,
                    const Camera& camera, bool cull, RenderPass* scene) {
     glBindVertexArray(mesh.vao);
-    if (!cull || mesh.blocks.empty() || blockBoxes.size() != mesh.blocks.size()) {
+    const bool hasBlocks = !mesh.blocks.empty() && blockBoxes.size() == mesh.blocks.size();
+    glm::vec3 eyeStorage;
+    const glm::vec3* cutEye = hasBlocks && !mesh.coarseIndices.empty() ? CoarseCutEye(camera, eyeStorage) : nullptr;
+    if (!hasBlocks || (!cull && !cutEye)) {
         // Primitive restart is turned on only around the draw of a mesh that uses it; the
         // blocks' ranges below never contain the restart index.
         const bool restart = mesh.restartIndex != Mesh::kNoRestart;
@@ -69,16 +87,24 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
     visible.clear();
     const glm::vec3 eye = camera.EyePosition();
     for (size_t b = 0; b < blockBoxes.size(); ++b)
-        if (!CanSkipBox(blockBoxes[b], camera, scene))
+        if (!cull || !CanSkipBox(blockBoxes[b], camera, scene))
             visible.emplace_back(blockBoxes[b].DistanceTo(eye), b);
     std::sort(visible.begin(), visible.end());
+    // Without culling, every lamp that may reach the mesh lights all of it.
+    if (!cull && scene)
+        scene->SelectLightsFor(meshBox);
     for (const auto& [distance, b] : visible) {
         const MeshBlock& block = mesh.blocks[b];
-        auto drawBlock = [&block, &mesh] {
-            glMultiDrawElements(mesh.drawMode, block.counts.data(), GL_UNSIGNED_INT, block.offsets.data(),
-                                static_cast<GLsizei>(block.counts.size()));
+        const bool coarse = cutEye && block.coarseCount > 0 &&
+                            blockBoxes[b].DistanceTo(*cutEye) >= Detail::kCoarseBlockDistance;
+        auto drawBlock = [&block, &mesh, coarse] {
+            if (coarse)
+                glDrawElements(GL_TRIANGLES, block.coarseCount, GL_UNSIGNED_INT, block.coarseOffset);
+            else
+                glMultiDrawElements(mesh.drawMode, block.counts.data(), GL_UNSIGNED_INT, block.offsets.data(),
+                                    static_cast<GLsizei>(block.counts.size()));
         };
-        if (scene)
+        if (scene && cull)
             scene->DrawLit(blockBoxes[b], drawBlock);
         else
             drawBlock();

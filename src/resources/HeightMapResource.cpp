@@ -57,6 +57,7 @@ void HeightMapResource::Load() {
     mesh->drawMode = GL_TRIANGLE_STRIP;
     mesh->vertices = std::move(grid.vertices);
     mesh->indices = std::move(grid.indices);
+    mesh->coarseIndices = std::move(grid.coarseIndices);
     mesh->restartIndex = grid.restartIndex;
     mesh->blocks = std::move(grid.blocks);
 

@@ -46,8 +46,16 @@ void Mesh::SetupBuffers() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                  vertices.empty() ? nullptr : vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.empty() ? nullptr : indices.data(), GL_STATIC_DRAW);
+    const size_t stripBytes = indices.size() * sizeof(uint32_t);
+    const size_t coarseBytes = coarseIndices.size() * sizeof(uint32_t);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(stripBytes + coarseBytes),
+                 coarseBytes == 0 && !indices.empty() ? indices.data() : nullptr, GL_STATIC_DRAW);
+    if (coarseBytes != 0) {
+        if (stripBytes != 0)
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(stripBytes), indices.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(stripBytes),
+                        static_cast<GLsizeiptr>(coarseBytes), coarseIndices.data());
+    }
 
     // Only position, normal and texture coordinates reach the shaders; tangent and bitangent
     // ride along in the buffer for a later normal-mapping material.

@@ -29,6 +29,11 @@ static_assert(sizeof(Vertex) == 56, "the GPU layout assumes 14 tightly packed fl
 struct MeshBlock {
     std::vector<GLsizei> counts;       // indices in each range
     std::vector<const void*> offsets;  // byte offset of each range in the element buffer
+    // The block's far cut: triangles (GL_TRIANGLES) at half the resolution inside the block and
+    // at the full one along its border, so that it meets any neighbour without a crack. 0: the
+    // block has none.
+    GLsizei coarseCount = 0;
+    const void* coarseOffset = nullptr; // byte offset in the element buffer
     glm::vec3 boundsMin{0.0f};         // object space
     glm::vec3 boundsMax{0.0f};
 };
@@ -50,6 +55,8 @@ struct Mesh {
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
+    // The blocks' far cuts (see MeshBlock), in the element buffer after `indices`.
+    std::vector<uint32_t> coarseIndices;
     std::vector<MeshBlock> blocks; // a grid mesh's blocks, covering all of `indices`; else empty
     std::vector<TextureRenderable*> diffuseTexture;  // drawing needs exactly one (not owned)
     std::vector<TextureRenderable*> specularTexture; // none or one (not owned)

@@ -134,6 +134,7 @@ void TerrainGrid::Build(const uint8_t* pixels, int width, int height, int bytesP
 void TerrainGrid::BuildBlocks(int W, int H, int quads) {
     const size_t rowIndices = 2 * static_cast<size_t>(W) + 1; // a strip row and its restart
     blocks.clear();
+    coarseIndices.clear();
     for (int row0 = 0; row0 <= H - 2; row0 += quads) {
         const int row1 = std::min(row0 + quads, H - 1); // last vertex row of the block
         for (int col0 = 0; col0 <= W - 2; col0 += quads) {
@@ -152,9 +153,47 @@ void TerrainGrid::BuildBlocks(int W, int H, int quads) {
                 block.counts.push_back(static_cast<GLsizei>(2 * (col1 - col0 + 1)));
                 block.offsets.push_back(reinterpret_cast<const void*>(first * sizeof(uint32_t)));
             }
+            if ((row1 - row0) % 2 == 0 && (col1 - col0) % 2 == 0 && row1 - row0 >= 4 && col1 - col0 >= 4)
+                AddCoarseBlock(W, row0, row1, col0, col1, block);
             blocks.push_back(std::move(block));
         }
     }
+}
+
+void TerrainGrid::AddCoarseBlock(int W, int row0, int row1, int col0, int col1, MeshBlock& block) {
+    const size_t first = coarseIndices.size();
+    auto at = [W](int i, int j) { return static_cast<uint32_t>(i) * static_cast<uint32_t>(W) + static_cast<uint32_t>(j); };
+    for (int r = row0; r < row1; r += 2) {
+        for (int c = col0; c < col1; c += 2) {
+            const bool top = r == row0, bottom = r + 2 == row1, left = c == col0, right = c + 2 == col1;
+            if (!top && !bottom && !left && !right) {
+                // As the strip splits a quad, from (r, c) to (r + 1, c + 1), at twice the size.
+                coarseIndices.insert(coarseIndices.end(), {at(r + 2, c), at(r, c), at(r + 2, c + 2)});
+                coarseIndices.insert(coarseIndices.end(), {at(r + 2, c + 2), at(r, c), at(r, c + 2)});
+                continue;
+            }
+            // Around the cell in the strip's winding, with the middle of each border side.
+            uint32_t ring[8];
+            int n = 0;
+            ring[n++] = at(r + 2, c);
+            if (left)
+                ring[n++] = at(r + 1, c);
+            ring[n++] = at(r, c);
+            if (top)
+                ring[n++] = at(r, c + 1);
+            ring[n++] = at(r, c + 2);
+            if (right)
+                ring[n++] = at(r + 1, c + 2);
+            ring[n++] = at(r + 2, c + 2);
+            if (bottom)
+                ring[n++] = at(r + 2, c + 1);
+            const uint32_t middle = at(r + 1, c + 1);
+            for (int k = 0; k < n; ++k)
+                coarseIndices.insert(coarseIndices.end(), {ring[k], ring[(k + 1) % n], middle});
+        }
+    }
+    block.coarseCount = static_cast<GLsizei>(coarseIndices.size() - first);
+    block.coarseOffset = reinterpret_cast<const void*>((indices.size() + first) * sizeof(uint32_t));
 }
 
 } // namespace Engine

@@ -20,6 +20,9 @@ public:
     std::vector<uint32_t> indices; // strip rows, each followed by restartIndex
     uint32_t restartIndex = 0;     // W × H, one past the last vertex
     std::vector<MeshBlock> blocks; // blockQuads × blockQuads quads each (fewer at the far edges)
+    // Triangles of the blocks' far cuts, numbered after `indices` in the element buffer: a
+    // block of an even number of quads each way gets one (MeshBlock::coarseCount), others none.
+    std::vector<uint32_t> coarseIndices;
 
     // Quads on a side of a culling block: small enough that a camera skips most of the island,
     // large enough that a view draws a few dozen blocks, not thousands of ranges.
@@ -36,6 +39,11 @@ private:
     // its first column, an even place in the row, so it makes exactly the triangles (with
     // their winding) that the whole row makes there.
     void BuildBlocks(int width, int height, int quads);
+    // Appends the far cut of the block of quads [row0, row1) × [col0, col1) to coarseIndices:
+    // cells of 2 × 2 quads as two triangles, split like the strip's quads; the cells along the
+    // block's border as fans around their middle vertex that take in every vertex of the
+    // border, which a neighbouring block of either cut also has there.
+    void AddCoarseBlock(int width, int row0, int row1, int col0, int col1, MeshBlock& block);
 };
 
 } // namespace Engine

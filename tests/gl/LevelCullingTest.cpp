@@ -385,6 +385,37 @@ TEST_F(LevelCulling, FarPalmsFromTheirCoarseCutChangeThePictureOnlyALittle) {
     EXPECT_GT(largest, 0.0);
 }
 
+// The island's blocks far from the player's eye are drawn from their far cut (the default):
+// half the height map's resolution inside each block, its own along the block's border, so no
+// crack opens. Far away and in the fog, the picture changes only a little.
+TEST_F(LevelCulling, FarTerrainBlocksFromTheirCoarseCutChangeThePictureOnlyALittle) {
+    constexpr double kTolerance = 0.01;
+    using Detail = Engine::PlayerSettings::Detail;
+    std::vector<Viewpoint> views = Viewpoints();
+    const glm::vec3 start = movement->entity->transformation->WorldPosition();
+    views.push_back({"over the island", start + glm::vec3(0.0f, 120.0f, 0.0f), Ground(1024.0f, 1024.0f, 0.0f)});
+    double largest = 0.0;
+    for (const Viewpoint& view : views) {
+        SCOPED_TRACE(view.name);
+        engine->settings.terrainDetail = Detail::kFull;
+        const std::vector<uint8_t> full = Render(view, true);
+        engine->settings.terrainDetail = Detail::kFast;
+        const std::vector<uint8_t> fast = Render(view, true);
+        // Culling never changes which cut a block is drawn from.
+        const std::vector<uint8_t> fastUnculled = Render(view, false);
+        const double rmse = Rmse(fast, full);
+        std::cout << view.name << ": far terrain cuts against the full terrain, RMSE " << rmse << std::endl;
+        EXPECT_LE(rmse, kTolerance);
+        EXPECT_LE(Rmse(fastUnculled, fast), 0.01) << "culling changed the far cuts' picture";
+        largest = std::max(largest, rmse);
+        if (HasFailure()) {
+            dir->SaveArtefact("terrain-" + view.name + "-fast", fast, width, height);
+            dir->SaveArtefact("terrain-" + view.name + "-full", full, width, height);
+        }
+    }
+    EXPECT_GT(largest, 0.0) << "no far cut was drawn";
+}
+
 // Where the island hides the whole sea, nothing looks at the water pictures: the water cameras
 // then only clear them to the haze (the player's view counts the sea's pixels and the cameras
 // read that a frame later), and draw them again as soon as the sea shows. With culling off

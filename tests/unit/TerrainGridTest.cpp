@@ -1,6 +1,6 @@
 // The terrain grid on the CPU: vertex order, the strip with its restart index, texture
-// coordinates, positions scaled by the world size, and smooth normals summed from the faces
-// around each vertex.
+// coordinates, positions scaled by the world size, smooth normals summed from the faces around
+// each vertex, and the blocks' far cuts.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "resources/TerrainGrid.h"
@@ -249,4 +253,118 @@ TEST(TerrainGrid, BlocksDrawEveryTriangleOfTheStripOnceWithItsWindingAndBoundThe
         std::sort(fromBlocks.begin(), fromBlocks.end());
         EXPECT_EQ(fromBlocks, whole);
     }
+}
+
+namespace {
+
+// The far cut of each block, checked against the block it stands in for: it covers exactly the
+// block (the same area, each triangle turned as the strip's), it is closed inside (every inner
+// edge shared by two triangles) and its border is made of exactly the border segments the full
+// block has, so it meets a neighbour of either cut without a crack.
+void ExpectFarCutsStandInForTheirBlocks(const TerrainGrid& grid, int W) {
+    using Edge = std::pair<uint32_t, uint32_t>;
+    auto xz = [&](uint32_t v) { return glm::vec2(grid.vertices[v].position.x, grid.vertices[v].position.z); };
+    auto turn = [&](uint32_t a, uint32_t b, uint32_t c) {
+        const glm::vec2 u = xz(b) - xz(a), w = xz(c) - xz(a);
+        return u.x * w.y - u.y * w.x; // twice the signed area
+    };
+    // The strip's first triangle gives the turn every triangle of the island has.
+    const float stripTurn = turn(grid.indices[0], grid.indices[1], grid.indices[2]);
+    const size_t firstCoarse = grid.indices.size();
+    for (size_t b = 0; b < grid.blocks.size(); ++b) {
+        SCOPED_TRACE("block " + std::to_string(b));
+        const Engine::MeshBlock& block = grid.blocks[b];
+        if (block.coarseCount == 0)
+            continue;
+        const size_t first = reinterpret_cast<size_t>(block.coarseOffset) / sizeof(uint32_t) - firstCoarse;
+        ASSERT_LE(first + static_cast<size_t>(block.coarseCount), grid.coarseIndices.size());
+        ASSERT_EQ(block.coarseCount % 3, 0);
+        // The block's vertex rows and columns, from its strip ranges.
+        const uint32_t topLeft = grid.indices[reinterpret_cast<size_t>(block.offsets.front()) / sizeof(uint32_t) + 1];
+        const int row0 = static_cast<int>(topLeft) / W, col0 = static_cast<int>(topLeft) % W;
+        const int row1 = row0 + static_cast<int>(block.counts.size()), col1 = col0 + block.counts.front() / 2 - 1;
+        // Whether an edge runs along one of the block's four sides.
+        auto alongBorder = [&](const Edge& edge) {
+            const int ia = static_cast<int>(edge.first) / W, ja = static_cast<int>(edge.first) % W;
+            const int ib = static_cast<int>(edge.second) / W, jb = static_cast<int>(edge.second) % W;
+            return (ia == ib && (ia == row0 || ia == row1)) || (ja == jb && (ja == col0 || ja == col1));
+        };
+        std::map<Edge, int> uses;
+        double area = 0.0;
+        for (size_t t = first; t < first + static_cast<size_t>(block.coarseCount); t += 3) {
+            const uint32_t* v = &grid.coarseIndices[t];
+            const float signedArea = turn(v[0], v[1], v[2]);
+            EXPECT_GT(signedArea * stripTurn, 0.0f) << "triangle " << (t - first) / 3 << " is turned the other way";
+            area += std::abs(signedArea) / 2.0;
+            for (int k = 0; k < 3; ++k) {
+                const int i = static_cast<int>(v[k]) / W, j = static_cast<int>(v[k]) % W;
+                EXPECT_TRUE(i >= row0 && i <= row1 && j >= col0 && j <= col1) << "a vertex outside the block";
+                ++uses[std::minmax(v[k], v[(k + 1) % 3])];
+            }
+        }
+        const glm::vec2 corner0 = xz(static_cast<uint32_t>(row0 * W + col0)), corner1 = xz(static_cast<uint32_t>(row1 * W + col1));
+        const double blockArea = std::abs((corner1.x - corner0.x) * (corner1.y - corner0.y));
+        EXPECT_NEAR(area, blockArea, 1e-6 * blockArea);
+        std::set<Edge> border, expectedBorder;
+        for (const auto& [edge, count] : uses) {
+            if (alongBorder(edge)) {
+                EXPECT_EQ(count, 1) << "a border edge used twice";
+                border.insert(edge);
+            } else {
+                EXPECT_EQ(count, 2) << "an inner edge " << edge.first << "-" << edge.second << " is open";
+            }
+        }
+        auto at = [W](int i, int j) { return static_cast<uint32_t>(i * W + j); };
+        for (int j = col0; j < col1; ++j) {
+            expectedBorder.insert(std::minmax(at(row0, j), at(row0, j + 1)));
+            expectedBorder.insert(std::minmax(at(row1, j), at(row1, j + 1)));
+        }
+        for (int i = row0; i < row1; ++i) {
+            expectedBorder.insert(std::minmax(at(i, col0), at(i + 1, col0)));
+            expectedBorder.insert(std::minmax(at(i, col1), at(i + 1, col1)));
+        }
+        EXPECT_EQ(border, expectedBorder);
+    }
+}
+
+std::vector<std::vector<int>> Hills(int size) {
+    std::vector<std::vector<int>> rows(size, std::vector<int>(size));
+    for (int i = 0; i < size; ++i)
+        for (int j = 0; j < size; ++j)
+            rows[i][j] = (i * 37 + j * 91 + i * j * 13) % 256;
+    return rows;
+}
+
+} // namespace
+
+TEST(TerrainGrid, EachEvenBlockHasAFarCutThatCoversItAndMeetsItsNeighboursWithoutACrack) {
+    struct Case {
+        const char* what;
+        int size, blockQuads;
+        size_t blocksWithCut, blocks;
+    };
+    const Case cases[] = {
+        {"3 x 3 blocks of 4 quads", 13, 4, 9, 9},
+        {"the last row and column of blocks have an odd number of quads", 12, 4, 4, 9},
+        {"blocks of 2 quads are too small to cut", 13, 2, 0, 36},
+        {"the game's block size", 33, TerrainGrid::kBlockQuads, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto bytes = HeightMap(c.size, c.size, 1, Hills(c.size));
+        TerrainGrid grid;
+        grid.blockQuads = c.blockQuads;
+        grid.Build(bytes.data(), c.size, c.size, 1, {2048.0f, 128.0f, 2048.0f});
+        ASSERT_EQ(grid.blocks.size(), c.blocks);
+        const size_t withCut = static_cast<size_t>(
+            std::count_if(grid.blocks.begin(), grid.blocks.end(), [](const Engine::MeshBlock& b) { return b.coarseCount > 0; }));
+        EXPECT_EQ(withCut, c.blocksWithCut);
+        ExpectFarCutsStandInForTheirBlocks(grid, c.size);
+    }
+    // What the cut is for: the game's blocks draw at most 40 % of their triangles from it.
+    const auto bytes = HeightMap(33, 33, 1, Hills(33));
+    TerrainGrid grid;
+    grid.Build(bytes.data(), 33, 33, 1, {2048.0f, 128.0f, 2048.0f});
+    ASSERT_EQ(grid.blocks.size(), 1u);
+    EXPECT_LE(static_cast<size_t>(grid.blocks[0].coarseCount / 3) * 10, 2u * 32u * 32u * 4u);
 }
