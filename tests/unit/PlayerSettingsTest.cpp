@@ -24,6 +24,7 @@ struct Case {
     bool pauseOnFocusLoss = true;
     PlayerSettings::WaterDetail waterDetail = PlayerSettings::WaterDetail::kFast;
     PlayerSettings::Detail palmDetail = PlayerSettings::Detail::kFast;
+    PlayerSettings::Detail terrainDetail = PlayerSettings::Detail::kFast;
 };
 
 constexpr auto kFullWater = PlayerSettings::WaterDetail::kFull;
@@ -76,6 +77,10 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
         {"an unknown palm path keeps the water's", "water_detail = full\npalm_detail = none\n", 1.0f, 80.0f, false,
          false, "line 2: palm_detail must be fast or full, not \"none\"; using fast", 1.0f, 100.0f, true, kFullWater,
          kFast},
+        {"the island at the height map's own resolution everywhere", "terrain_detail = full\n", 1.0f, 80.0f, false,
+         false, "", 1.0f, 100.0f, true, kFast, kFast, kFull},
+        {"an unknown terrain path", "terrain_detail = coarse\n", 1.0f, 80.0f, false, false,
+         "line 1: terrain_detail must be fast or full, not \"coarse\"; using fast"},
     };
     for (const Case& c : cases) {
         PlayerSettings settings;
@@ -91,6 +96,7 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
         EXPECT_EQ(settings.pauseOnFocusLoss, c.pauseOnFocusLoss) << c.name;
         EXPECT_EQ(settings.waterDetail, c.waterDetail) << c.name;
         EXPECT_EQ(settings.palmDetail, c.palmDetail) << c.name;
+        EXPECT_EQ(settings.terrainDetail, c.terrainDetail) << c.name;
         const std::string reported = problems.str();
         if (std::string(c.problem).empty()) {
             EXPECT_EQ(reported, "") << c.name;
