@@ -52,6 +52,8 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
         auto drawWhole = [&mesh] {
             glDrawElements(mesh.drawMode, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
         };
+        if (scene)
+            scene->UseGroundDetailFor(mesh, meshBox);
         if (scene && cull) {
             scene->DrawLit(meshBox, drawWhole);
         } else {
@@ -78,8 +80,10 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
             glMultiDrawElements(mesh.drawMode, block.counts.data(), GL_UNSIGNED_INT, block.offsets.data(),
                                 static_cast<GLsizei>(block.counts.size()));
         };
-        if (scene)
+        if (scene) {
+            scene->UseGroundDetailFor(mesh, blockBoxes[b]);
             scene->DrawLit(blockBoxes[b], drawBlock);
+        }
         else
             drawBlock();
     }

@@ -6,6 +6,7 @@
 #include "engine/Operation.h"
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"
+#include "render/GroundDetailChoice.h"
 #include "render/SceneDraw.h"
 #include "render/ShaderProgram.h"
 #include "render/SpotLight.h"
@@ -211,6 +212,18 @@ void RenderPass::UseProgramFor(int renderType, bool specularMap) {
 
 void RenderPass::SetDrawInputs(const DrawInputs& inputs) {
     drawInputs = inputs;
+    material.Uniforms().UploadDrawInputs(drawInputs);
+}
+
+void RenderPass::UseGroundDetailFor(const Mesh& mesh, const BoundingBox& box) {
+    if (!mesh.groundDetail)
+        return;
+    const Camera& camera = *engine->renderingCamera;
+    const bool detail = DrawsGroundDetail(mesh, box, camera, engine->settings.groundDetail);
+    if (material.BoundVariant().groundDetail == detail)
+        return;
+    // The terrain has no specular map: its builds are the lit ones without.
+    material.BindFor(kRenderLit, camera.enableClipping, false, detail);
     material.Uniforms().UploadDrawInputs(drawInputs);
 }
 

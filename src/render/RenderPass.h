@@ -31,6 +31,7 @@ namespace Engine {
 class DirectionalLight;
 class ShaderProgram;
 class SpotLight;
+struct Mesh;
 
 class RenderPass : public Pass {
 public:
@@ -76,6 +77,10 @@ public:
     void UseProgramFor(int renderType, bool specularMap = true);
     // Sets a draw's own inputs on the bound build (after UseProgramFor) and keeps them.
     void SetDrawInputs(const DrawInputs& inputs);
+    // Before a draw of a terrain with the ground's detail maps where it lies in `box`: binds
+    // the ground-detail build or the plain one of the bound render type, as GroundDetailChoice
+    // decides, with the draw's inputs. Does nothing for a mesh without the maps.
+    void UseGroundDetailFor(const Mesh& mesh, const BoundingBox& box);
     // Before a draw: lets the shader light it only with the spot lights whose cones may reach
     // `box` (world space), and binds the build of the draw's render type whose lamp paths fit
     // those lights.

@@ -1,0 +1,96 @@
+#include "resources/DetailImage.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+// 1 as a byte: the middle of 0 … 255, so that factors 0 … 2 fit.
+constexpr double kOne = 127.5;
+
+// A layer's brightness on the detail image's grid, resampled to kSize × kSize (nearest texel,
+// the game's layers are kSize already), as a flat array x × kSize + y.
+std::vector<double> Brightness(const SplatLayer& layer) {
+    const int n = DetailImage::kSize;
+    std::vector<double> out(static_cast<size_t>(n) * n);
+    for (int x = 0; x < n; ++x) {
+        const int a = static_cast<int>(static_cast<long long>(x) * layer.width / n);
+        for (int y = 0; y < n; ++y) {
+            const int b = static_cast<int>(static_cast<long long>(y) * layer.height / n);
+            const uint8_t* texel = layer.pixels + 3 * (static_cast<size_t>(a) * layer.height + b);
+            // Rec. 601 luma: how bright the texel looks, whatever its hue.
+            out[static_cast<size_t>(x) * n + y] = 0.299 * texel[0] + 0.587 * texel[1] + 0.114 * texel[2];
+        }
+    }
+    return out;
+}
+
+// The average of each texel's kAverageWindow-square neighbourhood, wrapping around the edges:
+// a running sum along y, then along x.
+std::vector<double> NeighbourhoodAverage(const std::vector<double>& values) {
+    const int n = DetailImage::kSize, half = DetailImage::kAverageWindow / 2;
+    const int window = 2 * half + 1;
+    auto wrap = [n](int i) { return ((i % n) + n) % n; };
+    std::vector<double> alongY(values.size()), out(values.size());
+    for (int x = 0; x < n; ++x) {
+        const double* row = &values[static_cast<size_t>(x) * n];
+        double sum = 0.0;
+        for (int d = -half; d <= half; ++d)
+            sum += row[wrap(d)];
+        for (int y = 0; y < n; ++y) {
+            alongY[static_cast<size_t>(x) * n + y] = sum;
+            sum += row[wrap(y + half + 1)] - row[wrap(y - half)];
+        }
+    }
+    for (int y = 0; y < n; ++y) {
+        double sum = 0.0;
+        for (int d = -half; d <= half; ++d)
+            sum += alongY[static_cast<size_t>(wrap(d)) * n + y];
+        for (int x = 0; x < n; ++x) {
+            out[static_cast<size_t>(x) * n + y] = sum / (window * window);
+            sum += alongY[static_cast<size_t>(wrap(x + half + 1)) * n + y] - alongY[static_cast<size_t>(wrap(x - half)) * n + y];
+        }
+    }
+    return out;
+}
+
+// The factors of one layer, each texel over its neighbourhood, stretched by kContrast and
+// scaled so that they average to exactly 1 before they are stored as bytes.
+void BuildChannel(const SplatLayer& layer, uint8_t* out, int channel) {
+    const std::vector<double> brightness = Brightness(layer);
+    const std::vector<double> average = NeighbourhoodAverage(brightness);
+    std::vector<double> factor(brightness.size());
+    double sum = 0.0;
+    for (size_t i = 0; i < factor.size(); ++i) {
+        // A black neighbourhood has no grain to show: factor 1.
+        const double ratio = average[i] > 1.0 ? brightness[i] / average[i] : 1.0;
+        factor[i] = std::clamp(1.0 + DetailImage::kContrast * (ratio - 1.0), 0.0, 2.0);
+        sum += factor[i];
+    }
+    const double mean = sum / static_cast<double>(factor.size());
+    for (size_t i = 0; i < factor.size(); ++i) {
+        const double scaled = std::clamp(factor[i] / mean, 0.0, 2.0);
+        out[3 * i + static_cast<size_t>(channel)] = static_cast<uint8_t>(std::lround(scaled * kOne));
+    }
+}
+} // namespace
+
+void DetailImage::Build(const std::vector<SplatLayer>& layers, uint8_t* out) {
+    assert(out != nullptr && layers.size() <= static_cast<size_t>(kMaxLayers));
+    const size_t texels = static_cast<size_t>(kSize) * kSize;
+    for (int channel = 0; channel < 3; ++channel) {
+        if (static_cast<size_t>(channel) < layers.size()) {
+            const SplatLayer& layer = layers[static_cast<size_t>(channel)];
+            assert(layer.pixels != nullptr && layer.width > 0 && layer.height > 0);
+            BuildChannel(layer, out, channel);
+        } else {
+            // No layer: a factor of 1 (127 and 128 alternate so that the average stays 127.5).
+            for (size_t i = 0; i < texels; ++i)
+                out[3 * i + static_cast<size_t>(channel)] = static_cast<uint8_t>(127 + (i + i / kSize) % 2);
+        }
+    }
+}
+
+} // namespace Engine
