@@ -43,8 +43,8 @@ inline constexpr float kHorizon[3] = {0.29f, 0.22f, 0.30f};
 // wholly beyond the end draw with the build without it. The detail image repeats every
 // kGroundDetailTile units (GROUND_DETAIL_REPEATS times across the island's texture): its texels
 // are then about as large as a pixel at the fade's end, and a few pixels at the player's feet.
-inline constexpr float kGroundDetailFadeStart = 10.0f;
-inline constexpr float kGroundDetailFadeEnd = 24.0f;
+inline constexpr float kGroundDetailFadeStart = 8.0f;
+inline constexpr float kGroundDetailFadeEnd = 22.0f;
 inline constexpr float kGroundDetailTile = 16.0f;
 } // namespace Engine::ShaderLook
 

@@ -70,9 +70,15 @@ void BuildChannel(const SplatLayer& layer, uint8_t* out, int channel) {
         sum += factor[i];
     }
     const double mean = sum / static_cast<double>(factor.size());
+    // Each texel's rounding error is carried to the next, so that the bytes keep the mean of
+    // the factors exactly: rounding alone would shift a layer's whole detail by up to half a
+    // byte, and the painting's colour with it.
+    double carried = 0.0;
     for (size_t i = 0; i < factor.size(); ++i) {
-        const double scaled = std::clamp(factor[i] / mean, 0.0, 2.0);
-        out[3 * i + static_cast<size_t>(channel)] = static_cast<uint8_t>(std::lround(scaled * kOne));
+        const double wanted = std::clamp(factor[i] / mean, 0.0, 2.0) * kOne + carried;
+        const double stored = std::clamp(std::round(wanted), 0.0, 255.0);
+        carried = wanted - stored;
+        out[3 * i + static_cast<size_t>(channel)] = static_cast<uint8_t>(stored);
     }
 }
 } // namespace

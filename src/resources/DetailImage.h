@@ -24,7 +24,7 @@ public:
     static constexpr int kAverageWindow = 9;
     // How much of each texel's difference from its neighbourhood the detail keeps: above 1 the
     // grain stands out more than in the layer image, where the photograph-like layers are soft.
-    static constexpr float kContrast = 1.6f;
+    static constexpr float kContrast = 1.4f;
 
     // Writes 3 × kSize × kSize bytes: channel k from layers[k] (addressed as SplatLayer says,
     // read with wrap-around, so the image tiles without seams), 127 or 128 where there is no

@@ -23,6 +23,7 @@ struct Case {
     float volume = 100.0f;
     bool pauseOnFocusLoss = true;
     PlayerSettings::WaterDetail waterDetail = PlayerSettings::WaterDetail::kFast;
+    bool groundDetail = true;
 };
 
 constexpr auto kFullWater = PlayerSettings::WaterDetail::kFull;
@@ -68,6 +69,12 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
          "line 2: water_detail must be fast or full, not \"best\"; using full", 1.0f, 100.0f, true, kFullWater},
         {"water paths are lower case", "water_detail = Fast\n", 1.0f, 80.0f, false, false,
          "line 1: water_detail must be fast or full, not \"Fast\"; using fast"},
+        {"the ground without its detail", "ground_detail = off\n", 1.0f, 80.0f, false, false, "", 1.0f, 100.0f, true,
+         PlayerSettings::WaterDetail::kFast, false},
+        {"the ground's detail back on", "ground_detail = off\nground_detail = on\n", 1.0f, 80.0f, false, false, ""},
+        {"ground detail is on or off", "ground_detail = off\nground_detail = true\n", 1.0f, 80.0f, false, false,
+         "line 2: ground_detail must be on or off, not \"true\"; using off", 1.0f, 100.0f, true,
+         PlayerSettings::WaterDetail::kFast, false},
     };
     for (const Case& c : cases) {
         PlayerSettings settings;
@@ -82,6 +89,7 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
         EXPECT_FLOAT_EQ(settings.volume, c.volume) << c.name;
         EXPECT_EQ(settings.pauseOnFocusLoss, c.pauseOnFocusLoss) << c.name;
         EXPECT_EQ(settings.waterDetail, c.waterDetail) << c.name;
+        EXPECT_EQ(settings.groundDetail, c.groundDetail) << c.name;
         const std::string reported = problems.str();
         if (std::string(c.problem).empty()) {
             EXPECT_EQ(reported, "") << c.name;
