@@ -52,14 +52,14 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
         auto drawWhole = [&mesh] {
             glDrawElements(mesh.drawMode, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
         };
-        if (scene)
-            scene->UseGroundDetailFor(mesh, meshBox);
         if (scene && cull) {
-            scene->DrawLit(meshBox, drawWhole);
+            scene->DrawMeshPart(mesh, meshBox, drawWhole);
         } else {
             // Without culling, every lamp that may reach the mesh lights all of it.
-            if (scene)
+            if (scene) {
+                scene->UseGroundDetailFor(mesh, meshBox);
                 scene->SelectLightsFor(meshBox);
+            }
             drawWhole();
         }
         if (restart)
@@ -80,10 +80,8 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
             glMultiDrawElements(mesh.drawMode, block.counts.data(), GL_UNSIGNED_INT, block.offsets.data(),
                                 static_cast<GLsizei>(block.counts.size()));
         };
-        if (scene) {
-            scene->UseGroundDetailFor(mesh, blockBoxes[b]);
-            scene->DrawLit(blockBoxes[b], drawBlock);
-        }
+        if (scene)
+            scene->DrawMeshPart(mesh, blockBoxes[b], drawBlock);
         else
             drawBlock();
     }

@@ -29,7 +29,8 @@ bool CanSkipBox(const BoundingBox& box, const Camera& camera, const RenderPass* 
 // Draws `mesh` (its vertex array bound here). With `cull`, a grid mesh draws only the blocks
 // CanSkipBox() keeps, nearest to the camera first; without it, or for other meshes, the whole
 // mesh in one call. `scene`, given for a lit draw of the scene pass, also chooses the spot
-// lights of each draw by its box.
+// lights of each draw by its box, and for a terrain with the ground's detail maps the build
+// with or without the detail and where (RenderPass::DrawMeshPart).
 void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vector<BoundingBox>& blockBoxes,
                    const Camera& camera, bool cull, RenderPass* scene);
 

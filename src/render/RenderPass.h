@@ -81,6 +81,13 @@ public:
     // the ground-detail build or the plain one of the bound render type, as GroundDetailChoice
     // decides, with the draw's inputs. Does nothing for a mesh without the maps.
     void UseGroundDetailFor(const Mesh& mesh, const BoundingBox& box);
+    // As DrawLit(box, draw) for a part of `mesh` (a block) lying in `box`. A terrain block that
+    // runs the ground-detail build runs it only over the pixels where its ground within the
+    // detail's reach can show (the rectangle of the box's part within
+    // ShaderLook::kGroundDetailFadeEnd of the eye), and the build without it over the rest of
+    // the block's picture: beyond that reach the detail has faded to nothing, and a block
+    // reaches 256 units further.
+    void DrawMeshPart(const Mesh& mesh, const BoundingBox& box, const std::function<void()>& draw);
     // Before a draw: lets the shader light it only with the spot lights whose cones may reach
     // `box` (world space), and binds the build of the draw's render type whose lamp paths fit
     // those lights.
@@ -91,7 +98,9 @@ public:
     // the build without them: outside its cone a light adds exactly nothing, and its shadow
     // lookup is the dearest part of a pixel. Each run processes all of the draw's geometry, so
     // the rest is cut into pieces only where the box's picture reaches.
-    void DrawLit(const BoundingBox& box, const std::function<void()>& draw);
+    // With `within`, every piece is scissored to that rectangle of the view as well, and
+    // nothing is drawn outside it.
+    void DrawLit(const BoundingBox& box, const std::function<void()>& draw, const glm::ivec4* within = nullptr);
 
 private:
     // The lights whose cones may reach `box`, unless the rendering camera leaves a draw of its

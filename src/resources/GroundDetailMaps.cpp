@@ -90,7 +90,7 @@ GroundDetailMaps GroundDetailMaps::Make(const HeightMapResource& terrain) {
 
     GroundDetailMaps maps;
     maps.detail = Upload(detail, DetailImage::kSize, DetailImage::kSize, terrain.name + " ground detail",
-                         TextureResource::Filtering::kTrilinear);
+                         TextureResource::Filtering::kMipmapped);
     // GL rows follow the first sample index, as the painted texture's do: a row is H texels
     // long, and there are W of them.
     maps.shares = Upload(shares, H, W, terrain.name + " layer shares", TextureResource::Filtering::kNearest);

@@ -211,10 +211,10 @@ void TextureResource::Load() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     const GLint magnification = filtering == Filtering::kNearest ? GL_NEAREST : GL_LINEAR;
     GLint minification = magnification;
-    if (filtering == Filtering::kTrilinear) {
+    if (filtering == Filtering::kMipmapped) {
         glGenerateMipmap(GL_TEXTURE_2D);
         hasMipmaps = true;
-        minification = GL_LINEAR_MIPMAP_LINEAR;
+        minification = GL_LINEAR_MIPMAP_NEAREST;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minification);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnification);

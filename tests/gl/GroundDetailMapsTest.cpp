@@ -107,7 +107,7 @@ TEST_F(GroundDetailMaps, TheDetailImageIsMipmappedAndFollowsF4AndF5WhileTheShare
     const GLuint shares = mesh->layerShares->GetTextureId();
     EXPECT_EQ(LevelWidth(detail, 0), 512);
     EXPECT_EQ(LevelWidth(detail, 9), 1) << "the whole mip chain, down to one texel";
-    EXPECT_EQ(Parameter(detail, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(Parameter(detail, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
     EXPECT_EQ(LevelWidth(shares, 0), 8) << "one texel per height sample";
     EXPECT_EQ(LevelWidth(shares, 1), 0);
 
@@ -247,5 +247,75 @@ TEST_F(GroundDetailMaps, ABrokenLayerImageLeavesTheGroundPlainWithOneLineNamingI
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(said.rfind("Ground detail: " + kSandLayer + " " + c.reason, 0), 0u) << said;
         EXPECT_NE(said.find("; the ground is drawn without its fine detail"), std::string::npos) << said;
+    }
+}
+
+// A block under the eye that reaches far beyond the detail's reach runs the detail build only
+// over the rectangle where its near ground can show, scissored, and the build without it over
+// the rest of its picture: the pieces tile the block's picture once.
+TEST_F(GroundDetailMaps, ANearBlockRunsTheDetailBuildOnlyWhereItsNearGroundShows) {
+    HeightMapResource* terrain = LoadTerrain();
+    const glm::vec3 eye(0.0f, 5.0f, 0.0f);
+    Engine::Camera* main = AddMainCamera(engine, eye, glm::vec3(100.0f, 2.0f, 0.0f), 80.0f);
+    StartScene();
+    Frame();
+    Engine::RenderPass* scene = engine->renderPass;
+    engine->renderingCamera = main;
+    scene->UseProgramFor(Engine::kRenderLit, false);
+
+    struct Piece {
+        bool scissored;
+        glm::ivec4 rect;
+        bool detail;
+    };
+    std::vector<Piece> pieces;
+    auto record = [&] {
+        Piece piece{glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE, glm::ivec4(0), scene->material.BoundVariant().groundDetail};
+        glGetIntegerv(GL_SCISSOR_BOX, &piece.rect[0]);
+        pieces.push_back(piece);
+    };
+    // Flat ground a block wide around the eye.
+    const Engine::BoundingBox block{{-128.0f, -1.0f, -128.0f}, {256.0f, 1.0f, 256.0f}};
+    const glm::ivec4 shown = main->PixelRect(block);
+    ASSERT_GT(shown.z * shown.w, 0);
+    scene->DrawMeshPart(*terrain->mesh, block, record);
+    ASSERT_GE(pieces.size(), 2u);
+    EXPECT_TRUE(pieces[0].detail) << "the near ground first";
+    // Where the ground at the fade's end shows: everything nearer lies below it on screen.
+    const glm::ivec2 fadeEnd = ScreenPixel(main, glm::vec3(Engine::ShaderLook::kGroundDetailFadeEnd, 0.0f, 0.0f));
+    const int fadeEndRow = height - 1 - fadeEnd.y;
+    const glm::ivec4 near = pieces[0].rect;
+    EXPECT_EQ(near.y, shown.y) << "the near ground reaches the bottom of the block's picture";
+    EXPECT_GT(near.y + near.w, fadeEndRow) << "the detail covers the ground up to the fade's end";
+    EXPECT_LT(near.y + near.w, shown.y + shown.w) << "the far ground of the block has no detail build";
+    long covered = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_TRUE(pieces[i].scissored) << i;
+        EXPECT_EQ(pieces[i].detail, i == 0) << i;
+        const glm::ivec4 a = pieces[i].rect;
+        EXPECT_TRUE(a.x >= shown.x && a.y >= shown.y && a.x + a.z <= shown.x + shown.z &&
+                    a.y + a.w <= shown.y + shown.w && a.z > 0 && a.w > 0)
+            << i;
+        covered += static_cast<long>(a.z) * a.w;
+        for (size_t j = 0; j < i; ++j) {
+            const glm::ivec4 b = pieces[j].rect;
+            EXPECT_TRUE(a.x + a.z <= b.x || b.x + b.z <= a.x || a.y + a.w <= b.y || b.y + b.w <= a.y)
+                << "pieces " << j << " and " << i << " overlap";
+        }
+    }
+    EXPECT_EQ(covered, static_cast<long>(shown.z) * shown.w);
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "the pass leaves the scissor off";
+
+    // Looking up at the sky: the near ground is out of view, the block draws once without it.
+    pieces.clear();
+    main->LookAt(eye + glm::vec3(100.0f, 60.0f, 0.0f));
+    Frame();
+    engine->renderingCamera = main;
+    scene->UseProgramFor(Engine::kRenderLit, false);
+    const glm::ivec4 farShown = main->PixelRect(block);
+    scene->DrawMeshPart(*terrain->mesh, block, record);
+    if (farShown.z > 0 && farShown.w > 0) {
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_FALSE(pieces[0].detail);
     }
 }
