@@ -15,11 +15,14 @@ constexpr double kOne = 127.5;
 std::vector<double> Brightness(const SplatLayer& layer) {
     const int n = DetailImage::kSize;
     std::vector<double> out(static_cast<size_t>(n) * n);
+    std::vector<size_t> column(static_cast<size_t>(n));
+    for (int y = 0; y < n; ++y)
+        column[static_cast<size_t>(y)] = 3 * static_cast<size_t>(static_cast<long long>(y) * layer.height / n);
     for (int x = 0; x < n; ++x) {
         const int a = static_cast<int>(static_cast<long long>(x) * layer.width / n);
+        const uint8_t* row = layer.pixels + 3 * static_cast<size_t>(a) * layer.height;
         for (int y = 0; y < n; ++y) {
-            const int b = static_cast<int>(static_cast<long long>(y) * layer.height / n);
-            const uint8_t* texel = layer.pixels + 3 * (static_cast<size_t>(a) * layer.height + b);
+            const uint8_t* texel = row + column[static_cast<size_t>(y)];
             // Rec. 601 luma: how bright the texel looks, whatever its hue.
             out[static_cast<size_t>(x) * n + y] = 0.299 * texel[0] + 0.587 * texel[1] + 0.114 * texel[2];
         }
@@ -44,13 +47,19 @@ std::vector<double> NeighbourhoodAverage(const std::vector<double>& values) {
             sum += row[wrap(y + half + 1)] - row[wrap(y - half)];
         }
     }
-    for (int y = 0; y < n; ++y) {
-        double sum = 0.0;
-        for (int d = -half; d <= half; ++d)
-            sum += alongY[static_cast<size_t>(wrap(d)) * n + y];
-        for (int x = 0; x < n; ++x) {
-            out[static_cast<size_t>(x) * n + y] = sum / (window * window);
-            sum += alongY[static_cast<size_t>(wrap(x + half + 1)) * n + y] - alongY[static_cast<size_t>(wrap(x - half)) * n + y];
+    // Along x a whole row of sums at a time, so that every pass reads memory in order.
+    std::vector<double> sums(static_cast<size_t>(n), 0.0);
+    for (int d = -half; d <= half; ++d)
+        for (int y = 0; y < n; ++y)
+            sums[static_cast<size_t>(y)] += alongY[static_cast<size_t>(wrap(d)) * n + y];
+    const double area = static_cast<double>(window) * window;
+    for (int x = 0; x < n; ++x) {
+        const double* entering = &alongY[static_cast<size_t>(wrap(x + half + 1)) * n];
+        const double* leaving = &alongY[static_cast<size_t>(wrap(x - half)) * n];
+        double* row = &out[static_cast<size_t>(x) * n];
+        for (int y = 0; y < n; ++y) {
+            row[y] = sums[static_cast<size_t>(y)] / area;
+            sums[static_cast<size_t>(y)] += entering[y] - leaving[y];
         }
     }
     return out;
