@@ -85,8 +85,8 @@ public:
     // runs the ground-detail build runs it only over the pixels where its ground within the
     // detail's reach can show (the rectangle of the box's part within
     // ShaderLook::kGroundDetailFadeEnd of the eye), and the build without it over the rest of
-    // the block's picture: beyond that reach the detail has faded to nothing, and a block
-    // reaches 256 units further.
+    // the block's picture: beyond that reach the detail has faded to nothing, and a block may
+    // reach far beyond it.
     void DrawMeshPart(const Mesh& mesh, const BoundingBox& box, const std::function<void()>& draw);
     // Before a draw: lets the shader light it only with the spot lights whose cones may reach
     // `box` (world space), and binds the build of the draw's render type whose lamp paths fit
