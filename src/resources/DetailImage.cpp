@@ -12,9 +12,9 @@ constexpr double kOne = 127.5;
 
 // A layer's brightness on the detail image's grid, resampled to kSize × kSize (nearest texel,
 // the game's layers are kSize already), as a flat array x × kSize + y.
-std::vector<double> Brightness(const SplatLayer& layer) {
+std::vector<float> Brightness(const SplatLayer& layer) {
     const int n = DetailImage::kSize;
-    std::vector<double> out(static_cast<size_t>(n) * n);
+    std::vector<float> out(static_cast<size_t>(n) * n);
     std::vector<size_t> column(static_cast<size_t>(n));
     for (int y = 0; y < n; ++y)
         column[static_cast<size_t>(y)] = 3 * static_cast<size_t>(static_cast<long long>(y) * layer.height / n);
@@ -24,7 +24,7 @@ std::vector<double> Brightness(const SplatLayer& layer) {
         for (int y = 0; y < n; ++y) {
             const uint8_t* texel = row + column[static_cast<size_t>(y)];
             // Rec. 601 luma: how bright the texel looks, whatever its hue.
-            out[static_cast<size_t>(x) * n + y] = 0.299 * texel[0] + 0.587 * texel[1] + 0.114 * texel[2];
+            out[static_cast<size_t>(x) * n + y] = 0.299f * texel[0] + 0.587f * texel[1] + 0.114f * texel[2];
         }
     }
     return out;
@@ -32,14 +32,14 @@ std::vector<double> Brightness(const SplatLayer& layer) {
 
 // The average of each texel's kAverageWindow-square neighbourhood, wrapping around the edges:
 // a running sum along y, then along x.
-std::vector<double> NeighbourhoodAverage(const std::vector<double>& values) {
+std::vector<float> NeighbourhoodAverage(const std::vector<float>& values) {
     const int n = DetailImage::kSize, half = DetailImage::kAverageWindow / 2;
     const int window = 2 * half + 1;
     auto wrap = [n](int i) { return ((i % n) + n) % n; };
-    std::vector<double> alongY(values.size()), out(values.size());
+    std::vector<float> alongY(values.size()), out(values.size());
     for (int x = 0; x < n; ++x) {
-        const double* row = &values[static_cast<size_t>(x) * n];
-        double sum = 0.0;
+        const float* row = &values[static_cast<size_t>(x) * n];
+        float sum = 0.0f;
         for (int d = -half; d <= half; ++d)
             sum += row[wrap(d)];
         for (int y = 0; y < n; ++y) {
@@ -48,15 +48,15 @@ std::vector<double> NeighbourhoodAverage(const std::vector<double>& values) {
         }
     }
     // Along x a whole row of sums at a time, so that every pass reads memory in order.
-    std::vector<double> sums(static_cast<size_t>(n), 0.0);
+    std::vector<float> sums(static_cast<size_t>(n), 0.0f);
     for (int d = -half; d <= half; ++d)
         for (int y = 0; y < n; ++y)
             sums[static_cast<size_t>(y)] += alongY[static_cast<size_t>(wrap(d)) * n + y];
-    const double area = static_cast<double>(window) * window;
+    const float area = static_cast<float>(window * window);
     for (int x = 0; x < n; ++x) {
-        const double* entering = &alongY[static_cast<size_t>(wrap(x + half + 1)) * n];
-        const double* leaving = &alongY[static_cast<size_t>(wrap(x - half)) * n];
-        double* row = &out[static_cast<size_t>(x) * n];
+        const float* entering = &alongY[static_cast<size_t>(wrap(x + half + 1)) * n];
+        const float* leaving = &alongY[static_cast<size_t>(wrap(x - half)) * n];
+        float* row = &out[static_cast<size_t>(x) * n];
         for (int y = 0; y < n; ++y) {
             row[y] = sums[static_cast<size_t>(y)] / area;
             sums[static_cast<size_t>(y)] += entering[y] - leaving[y];
@@ -68,14 +68,14 @@ std::vector<double> NeighbourhoodAverage(const std::vector<double>& values) {
 // The factors of one layer, each texel over its neighbourhood, stretched by kContrast and
 // scaled so that they average to exactly 1 before they are stored as bytes.
 void BuildChannel(const SplatLayer& layer, uint8_t* out, int channel) {
-    const std::vector<double> brightness = Brightness(layer);
-    const std::vector<double> average = NeighbourhoodAverage(brightness);
-    std::vector<double> factor(brightness.size());
+    const std::vector<float> brightness = Brightness(layer);
+    const std::vector<float> average = NeighbourhoodAverage(brightness);
+    std::vector<float> factor(brightness.size());
     double sum = 0.0;
     for (size_t i = 0; i < factor.size(); ++i) {
         // A black neighbourhood has no grain to show: factor 1.
-        const double ratio = average[i] > 1.0 ? brightness[i] / average[i] : 1.0;
-        factor[i] = std::clamp(1.0 + DetailImage::kContrast * (ratio - 1.0), 0.0, 2.0);
+        const float ratio = average[i] > 1.0f ? brightness[i] / average[i] : 1.0f;
+        factor[i] = std::clamp(1.0f + DetailImage::kContrast * (ratio - 1.0f), 0.0f, 2.0f);
         sum += factor[i];
     }
     const double mean = sum / static_cast<double>(factor.size());
