@@ -1,7 +1,7 @@
 // What the ground's fine detail costs at each start (resources/GroundDetailMaps): the layers'
 // shares of the island's 256 × 256 height map and the 512 × 512 detail image of three layers.
 // They are made anew at every start instead of being cached beside the painting.
-// Goal: both together at most 25 ms on one core, a small part of a warm start's image decoding
+// Goal: both together at most 25 ms on one core, a small share of a warm start's image decoding
 // (bench/startup.sh).
 
 #include <benchmark/benchmark.h>

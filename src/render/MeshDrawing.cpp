@@ -53,7 +53,7 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
             glDrawElements(mesh.drawMode, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
         };
         if (scene && cull) {
-            scene->DrawMeshPart(mesh, meshBox, drawWhole);
+            scene->DrawMeshBlock(mesh, meshBox, drawWhole);
         } else {
             // Without culling, every lamp that may reach the mesh lights all of it.
             if (scene) {
@@ -81,7 +81,7 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
                                 static_cast<GLsizei>(block.counts.size()));
         };
         if (scene)
-            scene->DrawMeshPart(mesh, blockBoxes[b], drawBlock);
+            scene->DrawMeshBlock(mesh, blockBoxes[b], drawBlock);
         else
             drawBlock();
     }

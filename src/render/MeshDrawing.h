@@ -30,7 +30,7 @@ bool CanSkipBox(const BoundingBox& box, const Camera& camera, const RenderPass* 
 // CanSkipBox() keeps, nearest to the camera first; without it, or for other meshes, the whole
 // mesh in one call. `scene`, given for a lit draw of the scene pass, also chooses the spot
 // lights of each draw by its box, and for a terrain with the ground's detail maps the build
-// with or without the detail and where (RenderPass::DrawMeshPart).
+// with or without the detail and where (RenderPass::DrawMeshBlock).
 void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vector<BoundingBox>& blockBoxes,
                    const Camera& camera, bool cull, RenderPass* scene);
 

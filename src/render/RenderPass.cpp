@@ -24,8 +24,8 @@ constexpr double kFarthestScreenDepth = 0.00005;
 // Four steps of the 24-bit depth buffer, so that rounding never merges two neighbours.
 constexpr double kScreenDepthStep = 4.0 / (1 << 24);
 
-// The parts of rectangle `outer` outside `inner` (which lies within it): below and above
-// `inner`, then beside it; empty ones have no area.
+// What of rectangle `outer` lies outside `inner` (which lies within it), as four strips:
+// below and above `inner`, then beside it; empty ones have no area.
 std::array<glm::ivec4, 4> RectAround(const glm::ivec4& outer, const glm::ivec4& inner) {
     const glm::ivec2 outerTo = glm::ivec2(outer) + glm::ivec2(outer.z, outer.w);
     const glm::ivec2 innerTo = glm::ivec2(inner) + glm::ivec2(inner.z, inner.w);
@@ -35,7 +35,7 @@ std::array<glm::ivec4, 4> RectAround(const glm::ivec4& outer, const glm::ivec4& 
             glm::ivec4(innerTo.x, inner.y, outerTo.x - innerTo.x, inner.w)};
 }
 
-// The part of rectangle `a` inside `b`; no area if they do not overlap.
+// Rectangle `a` cut to `b`; no area if they do not overlap.
 glm::ivec4 RectInside(const glm::ivec4& a, const glm::ivec4& b) {
     const glm::ivec2 from = glm::max(glm::ivec2(a), glm::ivec2(b));
     const glm::ivec2 to = glm::min(glm::ivec2(a) + glm::ivec2(a.z, a.w), glm::ivec2(b) + glm::ivec2(b.z, b.w));
@@ -273,7 +273,7 @@ void RenderPass::SelectLightsFor(const BoundingBox& box) {
     BindLights(lightSelection.lamps, lightSelection.searchLights);
 }
 
-void RenderPass::DrawMeshPart(const Mesh& mesh, const BoundingBox& box, const std::function<void()>& draw) {
+void RenderPass::DrawMeshBlock(const Mesh& mesh, const BoundingBox& box, const std::function<void()>& draw) {
     UseGroundDetailFor(mesh, box);
     if (!material.BoundVariant().groundDetail) {
         DrawLit(box, draw);
@@ -282,7 +282,7 @@ void RenderPass::DrawMeshPart(const Mesh& mesh, const BoundingBox& box, const st
     const Camera& camera = *engine->renderingCamera;
     const glm::vec3 eye = camera.EyePosition();
     const glm::vec3 reach(ShaderLook::kGroundDetailFadeEnd);
-    // The box's part within the detail's reach (a box around the eye holds the sphere of it).
+    // What of the box lies within the detail's reach (a box around the eye holds the sphere of it).
     const glm::vec3 from = glm::max(box.corner, eye - reach);
     const glm::vec3 to = glm::min(box.corner + box.size, eye + reach);
     glm::ivec4 shown = camera.PixelRect(box);
@@ -296,7 +296,7 @@ void RenderPass::DrawMeshPart(const Mesh& mesh, const BoundingBox& box, const st
     const bool nearShows = near.z > 0 && near.w > 0;
     if (nearShows)
         DrawLit(box, draw, &near);
-    // The rest of the block's picture (all of it where its near part is out of view).
+    // The rest of the block's picture (all of it where its near ground is out of view).
     material.BindFor(kRenderLit, camera.enableClipping, false, false);
     material.Uniforms().UploadDrawInputs(drawInputs);
     if (!nearShows) {

@@ -81,13 +81,13 @@ public:
     // the ground-detail build or the plain one of the bound render type, as GroundDetailChoice
     // decides, with the draw's inputs. Does nothing for a mesh without the maps.
     void UseGroundDetailFor(const Mesh& mesh, const BoundingBox& box);
-    // As DrawLit(box, draw) for a part of `mesh` (a block) lying in `box`. A terrain block that
+    // As DrawLit(box, draw) for a block of `mesh` (or all of it) lying in `box`. A terrain block that
     // runs the ground-detail build runs it only over the pixels where its ground within the
-    // detail's reach can show (the rectangle of the box's part within
+    // detail's reach can show (the rectangle of what of the box lies within
     // ShaderLook::kGroundDetailFadeEnd of the eye), and the build without it over the rest of
     // the block's picture: beyond that reach the detail has faded to nothing, and a block may
     // reach far beyond it.
-    void DrawMeshPart(const Mesh& mesh, const BoundingBox& box, const std::function<void()>& draw);
+    void DrawMeshBlock(const Mesh& mesh, const BoundingBox& box, const std::function<void()>& draw);
     // Before a draw: lets the shader light it only with the spot lights whose cones may reach
     // `box` (world space), and binds the build of the draw's render type whose lamp paths fit
     // those lights.

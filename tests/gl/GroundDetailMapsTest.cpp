@@ -278,7 +278,7 @@ TEST_F(GroundDetailMaps, ANearBlockRunsTheDetailBuildOnlyWhereItsNearGroundShows
     const Engine::BoundingBox block{{-128.0f, -1.0f, -128.0f}, {256.0f, 1.0f, 256.0f}};
     const glm::ivec4 shown = main->PixelRect(block);
     ASSERT_GT(shown.z * shown.w, 0);
-    scene->DrawMeshPart(*terrain->mesh, block, record);
+    scene->DrawMeshBlock(*terrain->mesh, block, record);
     ASSERT_GE(pieces.size(), 2u);
     EXPECT_TRUE(pieces[0].detail) << "the near ground first";
     // Where the ground at the fade's end shows: everything nearer lies below it on screen.
@@ -313,7 +313,7 @@ TEST_F(GroundDetailMaps, ANearBlockRunsTheDetailBuildOnlyWhereItsNearGroundShows
     engine->renderingCamera = main;
     scene->UseProgramFor(Engine::kRenderLit, false);
     const glm::ivec4 farShown = main->PixelRect(block);
-    scene->DrawMeshPart(*terrain->mesh, block, record);
+    scene->DrawMeshBlock(*terrain->mesh, block, record);
     if (farShown.z > 0 && farShown.w > 0) {
         ASSERT_EQ(pieces.size(), 1u);
         EXPECT_FALSE(pieces[0].detail);
