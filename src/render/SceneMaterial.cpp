@@ -54,11 +54,6 @@ void SceneMaterial::Load() {
             for (int searchLights = 0; searchLights < kLampPaths; ++searchLights) {
                 if (lamps == kLampLoop && searchLights == kLampLoop)
                     continue; // the full build itself
-                // The ground near the eye is lit by the torch and a search light at most, but
-                // for rare moments that the full build serves: each build costs the start-up
-                // some 10 ms.
-                if (full == kGroundDetailBuild && (lamps == kLampLoop || searchLights == kLampLoop))
-                    continue;
                 Recipe recipe = recipes[static_cast<size_t>(full)];
                 recipe.variant.lamps = lamps;
                 recipe.variant.searchLights = searchLights;

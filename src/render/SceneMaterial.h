@@ -8,8 +8,8 @@
 // eye, with its fine detail), each compiled with only that draw's path. These "full" builds
 // run both lamp loops. For the lit ones and the sea's without clipping there is also a build
 // for each other pair of lamp paths, since the renderer pays for a loop's body once more than
-// it turns (the ground's only for those without a loop): 10 full builds and 4 × 8 + 4 smaller
-// ones. Each build holds its own uniform locations and values.
+// it turns: 10 full builds and 5 × 8 smaller ones. Each build holds its own uniform locations
+// and values.
 
 #include <GL/glew.h>
 
