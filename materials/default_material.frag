@@ -23,6 +23,7 @@
 #include "scene_lighting.glsl"
 #include "scene_finish.glsl"
 #include "scene_water.glsl"
+#include "scene_ground_detail.glsl"
 
 // ---------------------------------------------------------------------------------------------
 // Render types. Each gets the diffuse texel, looked up once for all of them, and, where lit,
@@ -55,6 +56,9 @@ void main() {
         colour = shadeWater(water, Lighting(water.normal));
     } else {
         vec4 texel = texture(material.diffuse, TexCoords);
+#if SCENE_GROUND_DETAIL == 1
+        texel.rgb *= GroundDetailFactor();
+#endif
         // Cut-out foliage and the transparent parts of screen images leave no depth behind.
         if (texel.a < 0.01 && (RENDER_TYPE == RENDER_LIT || RENDER_TYPE == RENDER_SPRITE))
             discard;

@@ -25,3 +25,8 @@
 #ifndef SCENE_SEARCH_LIGHTS
 #define SCENE_SEARCH_LIGHTS 2
 #endif
+// Whether the build adds the ground's fine detail near the eye (scene_ground_detail.glsl): only
+// the terrain's blocks close to the main view's eye need it.
+#ifndef SCENE_GROUND_DETAIL
+#define SCENE_GROUND_DETAIL 0
+#endif

@@ -111,6 +111,14 @@ void PlayerSettings::Read(std::istream& in, std::ostream& problems, const std::s
                 problems << where << key << " must be fast or full, not \"" << value << "\"; using "
                          << (*target == Detail::kFast ? "fast" : "full") << std::endl;
         }
+        if (key == "ground_detail") {
+            known = true;
+            if (value == "on" || value == "off")
+                groundDetail = value == "on";
+            else
+                problems << where << key << " must be on or off, not \"" << value << "\"; using "
+                         << (groundDetail ? "on" : "off") << std::endl;
+        }
         if (!known)
             problems << where << "unknown setting \"" << key << "\"; ignored" << std::endl;
     }

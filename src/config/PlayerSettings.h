@@ -35,6 +35,9 @@ struct PlayerSettings {
     // The island's and the sea's blocks beyond a few hundred units: the fast path draws them from
     // a cut at half the resolution inside each block, the full path at the height map's own.
     Detail terrainDetail = Detail::kFast;
+    // The ground's fine detail near the eye (on), or only the painted texture (off): for
+    // comparison, and for the slowest machines.
+    bool groundDetail = true;
     float volume = 100.0f; // the sound's master volume in percent, 0 (silent) … 100
     // A game controller's right stick at full tilt turns the view this fast, degrees per
     // second (10 … 720); the left and right sticks ignore deflections up to the dead zone, a

@@ -71,11 +71,13 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
             glDrawElements(mesh.drawMode, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
         };
         if (scene && cull) {
-            scene->DrawLit(meshBox, drawWhole);
+            scene->DrawMeshBlock(mesh, meshBox, drawWhole);
         } else {
             // Without culling, every lamp that may reach the mesh lights all of it.
-            if (scene)
+            if (scene) {
+                scene->UseGroundDetailFor(mesh, meshBox);
                 scene->SelectLightsFor(meshBox);
+            }
             drawWhole();
         }
         if (restart)
@@ -91,8 +93,10 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
             visible.emplace_back(blockBoxes[b].DistanceTo(eye), b);
     std::sort(visible.begin(), visible.end());
     // Without culling, every lamp that may reach the mesh lights all of it.
-    if (!cull && scene)
+    if (!cull && scene) {
+        scene->UseGroundDetailFor(mesh, meshBox);
         scene->SelectLightsFor(meshBox);
+    }
     for (const auto& [distance, b] : visible) {
         const MeshBlock& block = mesh.blocks[b];
         const bool coarse = cutEye && block.coarseCount > 0 &&
@@ -105,7 +109,7 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
                                     static_cast<GLsizei>(block.counts.size()));
         };
         if (scene && cull)
-            scene->DrawLit(blockBoxes[b], drawBlock);
+            scene->DrawMeshBlock(mesh, blockBoxes[b], drawBlock);
         else
             drawBlock();
     }

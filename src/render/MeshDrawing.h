@@ -31,7 +31,8 @@ bool CanSkipBox(const BoundingBox& box, const Camera& camera, const RenderPass* 
 // mesh in one call. A grid block at least Detail::kCoarseBlockDistance from the player's eye
 // is drawn from its far cut, culling or not, unless the settings ask for the full terrain.
 // `scene`, given for a lit draw of the scene pass, also chooses the spot lights of each draw by
-// its box.
+// its box, and for a terrain with the ground's detail maps the build with or without the
+// detail and where (RenderPass::DrawMeshBlock).
 void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vector<BoundingBox>& blockBoxes,
                    const Camera& camera, bool cull, RenderPass* scene);
 

@@ -12,6 +12,8 @@
 #include "render/MaterialBinding.h"
 #include "render/MeshDrawing.h"
 #include "render/RenderPass.h"
+#include "render/ShaderTable.h"
+#include "render/TextureRenderable.h"
 #include "resources/Mesh.h"
 #include "resources/RenderableResource.h"
 
@@ -124,6 +126,14 @@ void MeshRenderOperation::Execute() {
     inputs.model = model->entity->transformation->worldMatrix;
     inputs.renderType = mesh->renderType;
 
+    // The ground's detail maps have units of their own. The detail image follows F4 and F5 as
+    // every image does; the shares are the painter's mix, read texel by texel as it painted.
+    if (mesh->groundDetail && mesh->layerShares) {
+        glActiveTexture(GL_TEXTURE0 + TextureUnit::kGroundDetail);
+        MaterialBinding::Bind(engine, mesh->groundDetail);
+        glActiveTexture(GL_TEXTURE0 + TextureUnit::kLayerShares);
+        glBindTexture(GL_TEXTURE_2D, mesh->layerShares->GetTextureId());
+    }
     // Material textures go right after the shadow maps of this run of the pass.
     const GLint unit = scene->firstFreeUnit;
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));

@@ -1,11 +1,13 @@
 #include "render/RenderPass.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/GameEngine.h"
 #include "engine/Operation.h"
 #include "render/Camera.h"
 #include "render/DirectionalLight.h"
+#include "render/GroundDetailChoice.h"
 #include "render/SceneDraw.h"
 #include "render/ShaderProgram.h"
 #include "render/SpotLight.h"
@@ -21,6 +23,24 @@ namespace {
 constexpr double kFarthestScreenDepth = 0.00005;
 // Four steps of the 24-bit depth buffer, so that rounding never merges two neighbours.
 constexpr double kScreenDepthStep = 4.0 / (1 << 24);
+
+// What of rectangle `outer` lies outside `inner` (which lies within it), as four strips:
+// below and above `inner`, then beside it; empty ones have no area.
+std::array<glm::ivec4, 4> RectAround(const glm::ivec4& outer, const glm::ivec4& inner) {
+    const glm::ivec2 outerTo = glm::ivec2(outer) + glm::ivec2(outer.z, outer.w);
+    const glm::ivec2 innerTo = glm::ivec2(inner) + glm::ivec2(inner.z, inner.w);
+    return {glm::ivec4(outer.x, outer.y, outer.z, inner.y - outer.y),
+            glm::ivec4(outer.x, innerTo.y, outer.z, outerTo.y - innerTo.y),
+            glm::ivec4(outer.x, inner.y, inner.x - outer.x, inner.w),
+            glm::ivec4(innerTo.x, inner.y, outerTo.x - innerTo.x, inner.w)};
+}
+
+// Rectangle `a` cut to `b`; no area if they do not overlap.
+glm::ivec4 RectInside(const glm::ivec4& a, const glm::ivec4& b) {
+    const glm::ivec2 from = glm::max(glm::ivec2(a), glm::ivec2(b));
+    const glm::ivec2 to = glm::min(glm::ivec2(a) + glm::ivec2(a.z, a.w), glm::ivec2(b) + glm::ivec2(b.z, b.w));
+    return glm::ivec4(from, glm::max(to - from, glm::ivec2(0)));
+}
 
 // The lamp path that serves `count` lights of a kind.
 int LampPathFor(size_t count) {
@@ -214,6 +234,18 @@ void RenderPass::SetDrawInputs(const DrawInputs& inputs) {
     material.Uniforms().UploadDrawInputs(drawInputs);
 }
 
+void RenderPass::UseGroundDetailFor(const Mesh& mesh, const BoundingBox& box) {
+    if (!mesh.groundDetail)
+        return;
+    const Camera& camera = *engine->renderingCamera;
+    const bool detail = DrawsGroundDetail(mesh, box, camera, engine->settings.groundDetail);
+    if (material.BoundVariant().groundDetail == detail)
+        return;
+    // The terrain has no specular map: its builds are the lit ones without.
+    material.BindFor(kRenderLit, camera.enableClipping, false, detail);
+    material.Uniforms().UploadDrawInputs(drawInputs);
+}
+
 void RenderPass::UploadLightLists(const std::vector<GLint>& lamps, const std::vector<GLint>& searchLights) {
     if (material.HoldsLightLists(lamps, searchLights))
         return;
@@ -241,7 +273,42 @@ void RenderPass::SelectLightsFor(const BoundingBox& box) {
     BindLights(lightSelection.lamps, lightSelection.searchLights);
 }
 
-void RenderPass::DrawLit(const BoundingBox& box, const std::function<void()>& draw) {
+void RenderPass::DrawMeshBlock(const Mesh& mesh, const BoundingBox& box, const std::function<void()>& draw) {
+    UseGroundDetailFor(mesh, box);
+    if (!material.BoundVariant().groundDetail) {
+        DrawLit(box, draw);
+        return;
+    }
+    const Camera& camera = *engine->renderingCamera;
+    const glm::vec3 eye = camera.EyePosition();
+    const glm::vec3 reach(ShaderLook::kGroundDetailFadeEnd);
+    // What of the box lies within the detail's reach (a box around the eye holds the sphere of it).
+    const glm::vec3 from = glm::max(box.corner, eye - reach);
+    const glm::vec3 to = glm::min(box.corner + box.size, eye + reach);
+    glm::ivec4 shown = camera.PixelRect(box);
+    if (shown.z <= 0 || shown.w <= 0)
+        shown = glm::ivec4(0, 0, camera.width, camera.height);
+    const glm::ivec4 near = RectInside(camera.PixelRect(BoundingBox{from, glm::max(to - from, glm::vec3(0.0f))}), shown);
+    if (near == shown) {
+        DrawLit(box, draw);
+        return;
+    }
+    const bool nearShows = near.z > 0 && near.w > 0;
+    if (nearShows)
+        DrawLit(box, draw, &near);
+    // The rest of the block's picture (all of it where its near ground is out of view).
+    material.BindFor(kRenderLit, camera.enableClipping, false, false);
+    material.Uniforms().UploadDrawInputs(drawInputs);
+    if (!nearShows) {
+        DrawLit(box, draw);
+        return;
+    }
+    for (const glm::ivec4& rest : RectAround(shown, near))
+        if (rest.z > 0 && rest.w > 0)
+            DrawLit(box, draw, &rest);
+}
+
+void RenderPass::DrawLit(const BoundingBox& box, const std::function<void()>& draw, const glm::ivec4* within) {
     SelectLightsReaching(box);
     const Camera& camera = *engine->renderingCamera;
     const glm::ivec4 lit = lightSelection.KeepSearchLightsShowingIn(box, camera);
@@ -252,21 +319,36 @@ void RenderPass::DrawLit(const BoundingBox& box, const std::function<void()>& dr
     glm::ivec4 shown = camera.PixelRect(box);
     if (shown.z <= 0 || shown.w <= 0)
         shown = wholeView;
+    if (within) {
+        shown = RectInside(shown, *within);
+        if (shown.z <= 0 || shown.w <= 0)
+            return;
+    }
     const glm::ivec2 shownTo = glm::ivec2(shown) + glm::ivec2(shown.z, shown.w);
     const glm::ivec2 litFrom = glm::clamp(glm::ivec2(lit), glm::ivec2(shown), shownTo);
     const glm::ivec2 litTo = glm::clamp(glm::ivec2(lit) + glm::ivec2(lit.z, lit.w), glm::ivec2(shown), shownTo);
+    // One draw over all the box shows: scissored only when it must stay within a rectangle.
+    auto drawShown = [&] {
+        if (within) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(shown.x, shown.y, shown.z, shown.w);
+        }
+        draw();
+        if (within)
+            glDisable(GL_SCISSOR_TEST);
+    };
     // The water cameras' pictures run no shadow lookups (see the material): there a search
     // light costs too little to pay for the extra draws. Where the lit part covers all the box
     // shows, the build with the search lights draws it once, unscissored.
     if (camera.enableClipping || searchLights.empty() || (litFrom == glm::ivec2(shown) && litTo == shownTo)) {
         BindLights(lamps, searchLights);
-        draw();
+        drawShown();
         return;
     }
     // Nothing lit where the box shows (a pixel's rounding apart): one draw without them.
     if (litTo.x <= litFrom.x || litTo.y <= litFrom.y) {
         BindLights(lamps, {});
-        draw();
+        drawShown();
         return;
     }
     glEnable(GL_SCISSOR_TEST);
@@ -276,13 +358,8 @@ void RenderPass::DrawLit(const BoundingBox& box, const std::function<void()>& dr
     // The rest of the box's picture: below and above the lit rectangle, then beside it.
     const std::vector<GLint> noSearchLights;
     BindLights(lamps, noSearchLights);
-    const glm::ivec4 rest[] = {
-        {shown.x, shown.y, shown.z, litFrom.y - shown.y},
-        {shown.x, litTo.y, shown.z, shownTo.y - litTo.y},
-        {shown.x, litFrom.y, litFrom.x - shown.x, litTo.y - litFrom.y},
-        {litTo.x, litFrom.y, shownTo.x - litTo.x, litTo.y - litFrom.y},
-    };
-    for (const glm::ivec4& strip : rest) {
+    const glm::ivec4 litRect(litFrom, litTo - litFrom);
+    for (const glm::ivec4& strip : RectAround(shown, litRect)) {
         if (strip.z <= 0 || strip.w <= 0)
             continue;
         glScissor(strip.x, strip.y, strip.z, strip.w);

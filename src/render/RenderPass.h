@@ -31,6 +31,7 @@ namespace Engine {
 class DirectionalLight;
 class ShaderProgram;
 class SpotLight;
+struct Mesh;
 
 class RenderPass : public Pass {
 public:
@@ -76,6 +77,17 @@ public:
     void UseProgramFor(int renderType, bool specularMap = true);
     // Sets a draw's own inputs on the bound build (after UseProgramFor) and keeps them.
     void SetDrawInputs(const DrawInputs& inputs);
+    // Before a draw of a terrain with the ground's detail maps where it lies in `box`: binds
+    // the ground-detail build or the plain one of the bound render type, as GroundDetailChoice
+    // decides, with the draw's inputs. Does nothing for a mesh without the maps.
+    void UseGroundDetailFor(const Mesh& mesh, const BoundingBox& box);
+    // As DrawLit(box, draw) for a block of `mesh` (or all of it) lying in `box`. A terrain block that
+    // runs the ground-detail build runs it only over the pixels where its ground within the
+    // detail's reach can show (the rectangle of what of the box lies within
+    // ShaderLook::kGroundDetailFadeEnd of the eye), and the build without it over the rest of
+    // the block's picture: beyond that reach the detail has faded to nothing, and a block may
+    // reach far beyond it.
+    void DrawMeshBlock(const Mesh& mesh, const BoundingBox& box, const std::function<void()>& draw);
     // Before a draw: lets the shader light it only with the spot lights whose cones may reach
     // `box` (world space), and binds the build of the draw's render type whose lamp paths fit
     // those lights.
@@ -86,7 +98,9 @@ public:
     // the build without them: outside its cone a light adds exactly nothing, and its shadow
     // lookup is the dearest part of a pixel. Each run processes all of the draw's geometry, so
     // the rest is cut into pieces only where the box's picture reaches.
-    void DrawLit(const BoundingBox& box, const std::function<void()>& draw);
+    // With `within`, every piece is scissored to that rectangle of the view as well, and
+    // nothing is drawn outside it.
+    void DrawLit(const BoundingBox& box, const std::function<void()>& draw, const glm::ivec4* within = nullptr);
 
 private:
     // The lights whose cones may reach `box`, unless the rendering camera leaves a draw of its

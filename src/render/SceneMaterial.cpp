@@ -16,7 +16,7 @@ std::string SceneMaterial::Variant::Definitions() const {
     return "#define SCENE_RENDER_TYPE " + std::to_string(renderType) + "\n#define SCENE_CLIPPING " +
            (clipping ? "1" : "0") + "\n#define SCENE_SPECULAR_MAP " + (specularMap ? "1" : "0") +
            "\n#define SCENE_LAMPS " + std::to_string(lamps) + "\n#define SCENE_SEARCH_LIGHTS " +
-           std::to_string(searchLights);
+           std::to_string(searchLights) + "\n#define SCENE_GROUND_DETAIL " + (groundDetail ? "1" : "0");
 }
 
 SceneMaterial::~SceneMaterial() {
@@ -24,9 +24,9 @@ SceneMaterial::~SceneMaterial() {
         delete build.program;
 }
 
-int SceneMaterial::FullBuildIndex(int renderType, bool clipping, bool specularMap) {
+int SceneMaterial::FullBuildIndex(int renderType, bool clipping, bool specularMap, bool groundDetail) {
     if (renderType == kRenderLit && !clipping && !specularMap)
-        return kLitWithoutSpecularMapBuild;
+        return groundDetail ? kGroundDetailBuild : kLitWithoutSpecularMapBuild;
     return renderType * 2 + (clipping ? 1 : 0);
 }
 
@@ -39,15 +39,17 @@ void SceneMaterial::Load() {
     std::vector<Recipe> recipes;
     for (int index = 0; index < kFullBuilds; ++index) {
         Variant variant;
-        const bool ownBuild = index == kLitWithoutSpecularMapBuild;
+        const bool ownBuild = index >= kLitWithoutSpecularMapBuild;
         variant.renderType = ownBuild ? kRenderLit : index / 2;
         variant.clipping = !ownBuild && index % 2 == 1;
         variant.specularMap = !ownBuild;
+        variant.groundDetail = index == kGroundDetailBuild;
         recipes.push_back({variant, index});
     }
     // The water cameras never draw the sea, so it needs no other builds with clipping.
-    for (const int full : {FullBuildIndex(kRenderLit, false, true), FullBuildIndex(kRenderLit, true, true),
-                           kLitWithoutSpecularMapBuild, FullBuildIndex(kRenderWater, false, true)}) {
+    for (const int full : {FullBuildIndex(kRenderLit, false, true, false), FullBuildIndex(kRenderLit, true, true, false),
+                           kLitWithoutSpecularMapBuild, kGroundDetailBuild,
+                           FullBuildIndex(kRenderWater, false, true, false)}) {
         for (int lamps = 0; lamps < kLampPaths; ++lamps) {
             for (int searchLights = 0; searchLights < kLampPaths; ++searchLights) {
                 if (lamps == kLampLoop && searchLights == kLampLoop)
@@ -95,9 +97,9 @@ void SceneMaterial::Bind(int index) {
     bound = index;
 }
 
-void SceneMaterial::BindFor(int renderType, bool clipping, bool specularMap) {
+void SceneMaterial::BindFor(int renderType, bool clipping, bool specularMap, bool groundDetail) {
     const int type = renderType >= 0 && renderType < kRenderTypes ? renderType : kRenderLit;
-    Bind(FullBuildIndex(type, clipping, specularMap));
+    Bind(FullBuildIndex(type, clipping, specularMap, groundDetail));
 }
 
 bool SceneMaterial::BindLampPaths(int lamps, int searchLights) {
@@ -145,7 +147,7 @@ void SceneMaterial::ForgetLightLists() {
 }
 
 ShaderProgram* SceneMaterial::ProgramFor(int renderType, bool clipping, bool specularMap) const {
-    const size_t index = static_cast<size_t>(FullBuildIndex(renderType, clipping, specularMap));
+    const size_t index = static_cast<size_t>(FullBuildIndex(renderType, clipping, specularMap, false));
     return index < builds.size() ? builds[index].program : nullptr;
 }
 

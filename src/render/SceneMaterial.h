@@ -4,11 +4,12 @@
 //
 // Mesa's software renderer runs every path of a program for every pixel, so the material is
 // built once per render type and clipping state (with a build of its own for lit meshes
-// without a specular map, seen without clipping), each compiled with only that draw's path.
-// These "full" builds run both lamp loops. For the lit ones and the sea's without clipping
-// there is also a build for each other pair of lamp paths, since the renderer pays for a
-// loop's body once more than it turns: 9 full builds and 4 × 8 smaller ones. Each build holds
-// its own uniform locations and values.
+// without a specular map, seen without clipping, and one more of those for the ground near the
+// eye, with its fine detail), each compiled with only that draw's path. These "full" builds
+// run both lamp loops. For the lit ones and the sea's without clipping there is also a build
+// for each other pair of lamp paths, since the renderer pays for a loop's body once more than
+// it turns: 10 full builds and 5 × 8 smaller ones. Each build holds its own uniform locations
+// and values.
 
 #include <GL/glew.h>
 
@@ -37,6 +38,7 @@ public:
         bool specularMap = true; // false: the diffuse texture stands in for the specular map
         int lamps = kLampLoop;   // LampPath of the lamps without a shadow
         int searchLights = kLampLoop;
+        bool groundDetail = false; // the terrain's fine detail near the eye (lit, no clipping)
 
         // "#define SCENE_RENDER_TYPE 0" and the others, one a line.
         std::string Definitions() const;
@@ -59,7 +61,9 @@ public:
     // Forgets which build is bound: another pass may have bound a program of its own since.
     void Forget() { bound = -1; }
     // Binds the full build for a draw of `renderType` (a type without a build draws as lit).
-    void BindFor(int renderType, bool clipping, bool specularMap = true);
+    // `groundDetail` asks for the ground-detail build, which only a lit draw without clipping
+    // and without a specular map has.
+    void BindFor(int renderType, bool clipping, bool specularMap = true, bool groundDetail = false);
     // Binds the build that stands for the bound one's full build with these lamp paths, or the
     // full build itself where it has none. Returns whether the bound build changed: the draw's
     // own inputs must then be uploaded to the new one.
@@ -95,10 +99,12 @@ private:
         int byLampPaths[kLampPaths][kLampPaths] = {{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}};
     };
 
-    // Full builds are numbered render type × 2 + clipping, then the lit one without a specular map.
+    // Full builds are numbered render type × 2 + clipping, then the lit one without a specular
+    // map, then that one with the ground's detail.
     static constexpr int kLitWithoutSpecularMapBuild = kRenderTypes * 2;
-    static constexpr int kFullBuilds = kLitWithoutSpecularMapBuild + 1;
-    static int FullBuildIndex(int renderType, bool clipping, bool specularMap);
+    static constexpr int kGroundDetailBuild = kLitWithoutSpecularMapBuild + 1;
+    static constexpr int kFullBuilds = kGroundDetailBuild + 1;
+    static int FullBuildIndex(int renderType, bool clipping, bool specularMap, bool groundDetail);
 
     std::vector<Build> builds; // the full builds first, at their indices
     int bound = -1;            // index into `builds`; -1: none known

@@ -51,6 +51,8 @@ void SceneUniforms::LookUp(GLuint id) {
     drawShadowLightsLocation = at("drawShadowLights");
     drawShadowLightCountLocation = at("drawShadowLightCount");
     drawShadowMapLocation = at("drawShadowMap");
+    groundDetailLocation = at("groundDetail");
+    layerSharesLocation = at("layerShares");
 }
 
 void SceneUniforms::UploadLights(const std::vector<SpotLight*>& spotLights, const DirectionalLight* sun) {
@@ -83,6 +85,8 @@ void SceneUniforms::UploadMaterial(float blood) const {
     glUniform1i(materialDiffuseLocation, 0);
     glUniform1i(materialSpecularLocation, 0);
     glUniform1f(materialShininessLocation, ShaderLook::kShininess);
+    glUniform1i(groundDetailLocation, TextureUnit::kGroundDetail);
+    glUniform1i(layerSharesLocation, TextureUnit::kLayerShares);
 }
 
 void SceneUniforms::UploadCamera(const Camera& camera, bool underWater) const {

@@ -30,7 +30,8 @@ struct SceneUniforms {
           clippingPlaneLocation = -1, enableClippingLocation = -1, bloodLocation = -1,
           numSpotLightsLocation = -1, numDirLightsLocation = -1, spotLightsAmbientLocation = -1,
           drawSpotLightsLocation = -1, drawSpotLightCountLocation = -1, drawShadowLightsLocation = -1,
-          drawShadowLightCountLocation = -1, drawShadowMapLocation = -1, underWaterLocation = -1;
+          drawShadowLightCountLocation = -1, drawShadowMapLocation = -1, underWaterLocation = -1,
+          groundDetailLocation = -1, layerSharesLocation = -1;
     GLint shadowMapLocations[ShaderLimit::kShadowMaps]; // "shadowMap0" …, on the units of ShaderTable.h
 
     SceneUniforms();
@@ -42,7 +43,7 @@ struct SceneUniforms {
     // The lights' constants: colours, attenuation, cones, shadow map numbers, counts. Looks the
     // lights' locations up afresh, since the set of lights may have changed.
     void UploadLights(const std::vector<SpotLight*>& spotLights, const DirectionalLight* sun);
-    // "blood" and the material's defaults.
+    // "blood" and the material's defaults, with the units of the ground's detail maps.
     void UploadMaterial(float blood) const;
     // The rendering camera's matrices, eye and clipping, and whether its eye is under the sea.
     void UploadCamera(const Camera& camera, bool underWater) const;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/EngineConstants.h"
 #include "resources/Mesh.h"
 
 namespace Engine::ShaderTable {
@@ -19,6 +20,8 @@ std::string Preamble() {
         {"UNIT_WATER_DUDV_MAP", TextureUnit::kWaterDudvMap},
         {"UNIT_REFLECTION", TextureUnit::kReflection},
         {"UNIT_REFRACTION", TextureUnit::kRefraction},
+        {"UNIT_GROUND_DETAIL", TextureUnit::kGroundDetail},
+        {"UNIT_LAYER_SHARES", TextureUnit::kLayerShares},
         {"SHININESS_SQUARINGS", ShaderLook::kShininessSquarings},
     };
     std::string text;
@@ -26,6 +29,9 @@ std::string Preamble() {
         text += std::string("#define ") + name + " " + std::to_string(value) + "\n";
     // A float in GLSL: the material scales texture coordinates by it.
     text += "#define SHADOW_MAP_SIZE " + std::to_string(ShaderLimit::kShadowMapSize) + ".0\n";
+    text += "#define GROUND_DETAIL_FADE_START " + std::to_string(ShaderLook::kGroundDetailFadeStart) + "\n";
+    text += "#define GROUND_DETAIL_FADE_END " + std::to_string(ShaderLook::kGroundDetailFadeEnd) + "\n";
+    text += "#define GROUND_DETAIL_REPEATS " + std::to_string(World::kIslandSizeX / ShaderLook::kGroundDetailTile) + "\n";
     const float* haze = ShaderLook::kHorizon;
     text += "#define HORIZON vec3(" + std::to_string(haze[0]) + ", " + std::to_string(haze[1]) + ", " +
             std::to_string(haze[2]) + ")";

@@ -12,7 +12,8 @@
 //   the next kMaterialMaps the drawn mesh's diffuse and specular maps, right after the shadow
 //                          maps bound this run (RenderPass::firstFreeUnit);
 //   kWaterNormalMap, kWaterDudvMap  the sea's normal and du/dv maps;
-//   kReflection, kRefraction        the water cameras' reflection and refraction.
+//   kReflection, kRefraction        the water cameras' reflection and refraction;
+//   kGroundDetail, kLayerShares     the terrain's fine detail and its layers' shares.
 // The depth material samples nothing.
 
 #include <string>
@@ -36,6 +37,15 @@ inline constexpr float kShininess = static_cast<float>(1 << kShininessSquarings)
 // pictures hold it too while the sea is out of sight, so that a sea coming into view shows a
 // plain evening sea for the frame or two until its pictures are drawn again.
 inline constexpr float kHorizon[3] = {0.29f, 0.22f, 0.30f};
+// The ground's fine detail (the builds with SCENE_GROUND_DETAIL): at full strength up to
+// GROUND_DETAIL_FADE_START world units from the eye, fading to nothing at GROUND_DETAIL_FADE_END,
+// where the painted texture's own texels have shrunk to a few pixels. Terrain blocks lying
+// wholly beyond the end draw with the build without it. The detail image repeats every
+// kGroundDetailTile units (GROUND_DETAIL_REPEATS times across the island's texture): its texels
+// are then about as large as a pixel at the fade's end, and a few pixels at the player's feet.
+inline constexpr float kGroundDetailFadeStart = 8.0f;
+inline constexpr float kGroundDetailFadeEnd = 22.0f;
+inline constexpr float kGroundDetailTile = 16.0f;
 } // namespace Engine::ShaderLook
 
 namespace Engine::TextureUnit {
@@ -46,6 +56,10 @@ inline constexpr int kWaterNormalMap = 10; // UNIT_WATER_NORMAL_MAP
 inline constexpr int kWaterDudvMap = 11;   // UNIT_WATER_DUDV_MAP
 inline constexpr int kReflection = 12;     // UNIT_REFLECTION
 inline constexpr int kRefraction = 13;     // UNIT_REFRACTION
+// The terrain's fine detail and its layers' shares, for the ground-detail builds: the last two
+// of the 16 units every GL 3.3 context has.
+inline constexpr int kGroundDetail = 14;
+inline constexpr int kLayerShares = 15;
 
 // The material's maps move up with every shadow map: with all of them they still must not
 // reach the sea's units.
@@ -65,6 +79,7 @@ inline constexpr const char* kDepthFragment = "materials/depth_material.frag";
 namespace Engine::ShaderTable {
 // The limits, texture units and render types above as GLSL #define lines, one a line, without
 // a newline after the last: MAX_SPOT_LIGHTS, MAX_SHADOW_MAPS, SHADOW_MAP_SIZE (a float),
-// RENDER_LIT, RENDER_SPRITE, RENDER_WATER, RENDER_SKYBOX and the UNIT_ names.
+// RENDER_LIT, RENDER_SPRITE, RENDER_WATER, RENDER_SKYBOX, the UNIT_ names and the ground
+// detail's GROUND_DETAIL_FADE_START, GROUND_DETAIL_FADE_END and GROUND_DETAIL_REPEATS (floats).
 std::string Preamble();
 } // namespace Engine::ShaderTable

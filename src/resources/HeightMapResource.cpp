@@ -9,6 +9,7 @@
 #include "engine/EngineConstants.h"
 #include "install/DataFolder.h"
 #include "platform/FatalError.h"
+#include "resources/GroundDetailMaps.h"
 #include "resources/Mesh.h"
 #include "resources/SplatCache.h"
 #include "resources/SplatPainter.h"
@@ -67,6 +68,11 @@ void HeightMapResource::Load() {
     if (splatTexture->createGLTexture)
         splatTexture->ReleaseCpuCopy();
     mesh->diffuseTexture.push_back(splatTexture);
+    if (groundDetail) {
+        const GroundDetailMaps maps = GroundDetailMaps::Make(*this);
+        mesh->groundDetail = maps.detail;
+        mesh->layerShares = maps.shares;
+    }
     mesh->SetupBuffers();
     meshes.push_back(mesh);
 }

@@ -32,6 +32,9 @@ public:
     int splatHeight;
     TextureResource* splatTexture = nullptr; // painted or read from the cache by Load() (not owned)
     int blockQuads;                          // quads on a side of the mesh's culling blocks; set before Load()
+    // Set before Load(): the mesh also gets the maps of the ground's fine detail near the eye
+    // (GroundDetailMaps), made from the height map and the layers. The sea's mesh has none.
+    bool groundDetail = false;
 
     HeightMapResource(TextureResource* heightMap, const glm::vec3& size, int splatWidth, int splatHeight);
     ~HeightMapResource() override;

@@ -62,6 +62,10 @@ struct Mesh {
     std::vector<TextureRenderable*> specularTexture; // none or one (not owned)
     std::vector<TextureRenderable*> normalTexture;   // imported, not drawn (not owned)
     std::vector<TextureRenderable*> heightTexture;   // imported, not drawn (not owned)
+    // A terrain's fine detail near the eye (resources/GroundDetailMaps.h): its layers' detail
+    // image and each layer's share per height sample; both or neither (not owned).
+    TextureRenderable* groundDetail = nullptr;
+    TextureRenderable* layerShares = nullptr;
     bool materialProblemReported = false; // the drawing printed once why it skips this mesh
 
     Mesh() = default;

@@ -215,4 +215,20 @@ void SplatPainter::Paint(uint8_t* out) const {
     report();
 }
 
+void SplatPainter::PaintLayerShares(uint8_t* out) const {
+    assert(layers.size() <= 3);
+    // Painting layers of pure red, green and blue, one texel per height sample, gives each
+    // layer's share in its own channel: the same rules and the same rounding as the colours.
+    static const uint8_t kPrimaries[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    SplatPainter shares = *this;
+    shares.onProgress = nullptr;
+    shares.splatWidth = heightWidth;
+    shares.splatHeight = heightHeight;
+    for (size_t k = 0; k < shares.layers.size(); ++k) {
+        shares.layers[k].pixels = kPrimaries[k];
+        shares.layers[k].width = shares.layers[k].height = 1;
+    }
+    shares.Paint(out);
+}
+
 } // namespace Engine

@@ -34,6 +34,12 @@ public:
     // Writes all 3 × splatWidth × splatHeight bytes of `out`, red, green, blue per texel; a
     // texel whose height lies in no layer's range is black.
     void Paint(uint8_t* out) const;
+
+    // Paints each layer's share instead of its colour, one texel per height sample: layer k's
+    // weight in channel k (0 … 255), by exactly the rules Paint() mixes the layers with. Writes
+    // 3 × heightWidth × heightHeight bytes, texel (a, b) of sample (a, b) at 3 × (a × heightHeight
+    // + b); the splat size and the layers' pixels are not read. At most three layers.
+    void PaintLayerShares(uint8_t* out) const;
 };
 
 } // namespace Engine

@@ -50,6 +50,7 @@ HeightMapResource* CreateIslandResource(const TerrainFiles& files) {
     auto* terrain = new HeightMapResource(heightMap, islandSize, World::kSplatSize, World::kSplatSize);
     for (int i = 0; i < 3; ++i)
         terrain->AddTexture(layerTextures[i], kLayerHeights[i].bottom, kLayerHeights[i].top);
+    terrain->groundDetail = true;
     return terrain;
 }
 

@@ -209,8 +209,15 @@ void TextureResource::Load() {
 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint magnification = filtering == Filtering::kNearest ? GL_NEAREST : GL_LINEAR;
+    GLint minification = magnification;
+    if (filtering == Filtering::kMipmapped) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        hasMipmaps = true;
+        minification = GL_LINEAR_MIPMAP_NEAREST;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minification);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnification);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

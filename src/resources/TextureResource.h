@@ -27,6 +27,14 @@ public:
     uint32_t appliedMipmapGeneration = 0;
     // The GL texture holds its mip chain, made by the material binding when a filter needs it.
     bool hasMipmaps = false;
+    // The filters Load() gives the GL texture: linear without a mip chain (every image of the
+    // game); mipmapped, its chain made at once and read linearly within the nearest level
+    // (GL_LINEAR_MIPMAP_NEAREST: an image repeated so often that it is seen much smaller than
+    // its texels, where blending two levels would cost a second lookup a pixel); or nearest
+    // (data that must not be blended between texels). The function keys F4 and F5 override
+    // them for the textures the material binding binds.
+    enum class Filtering { kLinear, kMipmapped, kNearest };
+    Filtering filtering = Filtering::kLinear;
 
     // A file-backed texture; nothing is read until Load().
     TextureResource(std::string fileName, bool createGLTexture);

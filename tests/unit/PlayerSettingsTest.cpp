@@ -23,6 +23,7 @@ struct Case {
     float volume = 100.0f;
     bool pauseOnFocusLoss = true;
     PlayerSettings::WaterDetail waterDetail = PlayerSettings::WaterDetail::kFast;
+    bool groundDetail = true;
     PlayerSettings::Detail palmDetail = PlayerSettings::Detail::kFast;
     PlayerSettings::Detail terrainDetail = PlayerSettings::Detail::kFast;
 };
@@ -73,14 +74,20 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
         {"water paths are lower case", "water_detail = Fast\n", 1.0f, 80.0f, false, false,
          "line 1: water_detail must be fast or full, not \"Fast\"; using fast"},
         {"every palm from its near model", "palm_detail = full\n", 1.0f, 80.0f, false, false, "", 1.0f, 100.0f, true,
-         kFast, kFull},
+         kFast, true, kFull},
         {"an unknown palm path keeps the water's", "water_detail = full\npalm_detail = none\n", 1.0f, 80.0f, false,
          false, "line 2: palm_detail must be fast or full, not \"none\"; using fast", 1.0f, 100.0f, true, kFullWater,
-         kFast},
+         true, kFast},
         {"the island at the height map's own resolution everywhere", "terrain_detail = full\n", 1.0f, 80.0f, false,
-         false, "", 1.0f, 100.0f, true, kFast, kFast, kFull},
+         false, "", 1.0f, 100.0f, true, kFast, true, kFast, kFull},
         {"an unknown terrain path", "terrain_detail = coarse\n", 1.0f, 80.0f, false, false,
          "line 1: terrain_detail must be fast or full, not \"coarse\"; using fast"},
+        {"the ground without its detail", "ground_detail = off\n", 1.0f, 80.0f, false, false, "", 1.0f, 100.0f, true,
+         PlayerSettings::WaterDetail::kFast, false},
+        {"the ground's detail back on", "ground_detail = off\nground_detail = on\n", 1.0f, 80.0f, false, false, ""},
+        {"ground detail is on or off", "ground_detail = off\nground_detail = true\n", 1.0f, 80.0f, false, false,
+         "line 2: ground_detail must be on or off, not \"true\"; using off", 1.0f, 100.0f, true,
+         PlayerSettings::WaterDetail::kFast, false},
     };
     for (const Case& c : cases) {
         PlayerSettings settings;
@@ -97,6 +104,7 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
         EXPECT_EQ(settings.waterDetail, c.waterDetail) << c.name;
         EXPECT_EQ(settings.palmDetail, c.palmDetail) << c.name;
         EXPECT_EQ(settings.terrainDetail, c.terrainDetail) << c.name;
+        EXPECT_EQ(settings.groundDetail, c.groundDetail) << c.name;
         const std::string reported = problems.str();
         if (std::string(c.problem).empty()) {
             EXPECT_EQ(reported, "") << c.name;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -170,6 +172,62 @@ TEST(SplatPainter, EachHeightBandOfTheIslandGetsItsLayerOrItsBlend) {
             const int expected =
                 static_cast<int>(band.from[channel] * (1 - scale) + band.to[channel] * scale);
             EXPECT_EQ(texel[channel], expected) << "byte " << band.byte << " channel " << channel;
+        }
+    }
+}
+
+// The layers' shares, one texel per height sample, are the weights the painting mixes each
+// sample's layers with: every byte value against the band rules written out, and the painting
+// of the same map (16 texels a sample, as the island has) is each sample's shares applied to the
+// layers' colours.
+TEST(SplatPainter, TheLayerSharesAreTheWeightsOfThePaintingsMix) {
+    const std::vector<uint8_t> map = EveryHeight(1);
+    const IslandLayers island;
+    SplatPainter painter;
+    painter.heightPixels = map.data();
+    painter.heightWidth = painter.heightHeight = 16;
+    painter.layers = island.Layers();
+    std::vector<uint8_t> shares(3 * 16 * 16, 0xCD);
+    painter.PaintLayerShares(shares.data());
+
+    // The bands of the island's layers: sand to 0.5, grass from 0.4 to 0.75, stone from 0.6.
+    auto expected = [](int byte) {
+        const double h = byte / 255.0;
+        auto towards = [h](float from, float to) { return (h - from) / static_cast<float>(to - from); };
+        if (h < 0.4f)
+            return glm::ivec3(255, 0, 0);
+        if (h <= 0.5f) {
+            const double scale = towards(0.4f, 0.5f);
+            return glm::ivec3(static_cast<int>(255 * (1 - scale)), static_cast<int>(255 * scale), 0);
+        }
+        if (h < 0.6f)
+            return glm::ivec3(0, 255, 0);
+        if (h <= 0.75f) {
+            const double scale = towards(0.6f, 0.75f);
+            return glm::ivec3(0, static_cast<int>(255 * (1 - scale)), static_cast<int>(255 * scale));
+        }
+        return glm::ivec3(0, 0, 255);
+    };
+    for (int byte = 0; byte < 256; ++byte) {
+        const uint8_t* share = &shares[3 * static_cast<size_t>(byte)]; // sample (byte / 16, byte % 16)
+        const glm::ivec3 want = expected(byte);
+        EXPECT_EQ(glm::ivec3(share[0], share[1], share[2]), want) << "byte " << byte;
+    }
+
+    // One colour a layer: the painting is the shares' mix of the three colours, up to the
+    // truncation of each.
+    const uint8_t sand[3] = {200, 180, 100}, grass[3] = {40, 160, 40}, stone[3] = {120, 120, 130};
+    painter.layers = {{sand, 1, 1, 0.0f, 0.5f}, {grass, 1, 1, 0.4f, 0.75f}, {stone, 1, 1, 0.6f, 1.0f}};
+    painter.splatWidth = painter.splatHeight = 256;
+    const std::vector<uint8_t> painted = Paint(painter);
+    for (int r = 0; r < 256; ++r) {
+        for (int c = 0; c < 256; ++c) {
+            const uint8_t* share = &shares[3 * static_cast<size_t>(r / 16 * 16 + c / 16)];
+            for (int channel = 0; channel < 3; ++channel) {
+                const double mixed = (share[0] * sand[channel] + share[1] * grass[channel] + share[2] * stone[channel]) / 255.0;
+                ASSERT_NEAR(painted[3 * (static_cast<size_t>(r) * 256 + c) + static_cast<size_t>(channel)], mixed, 2.0)
+                    << "texel " << r << ", " << c << " channel " << channel;
+            }
         }
     }
 }
