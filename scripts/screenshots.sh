@@ -153,8 +153,11 @@ hold Return
 hold F7
 # When the helicopter's sweep finds the player is a matter of chance: keep the reddest picture
 # that shows the lost screen. The blood tints everything but the screen images, so under a
-# strong tint only the screen's white letters are still bright in blue.
+# strong tint only the screen's white letters are still bright in blue; they are looked for
+# where the screen's title stands, since the HUD's white figures are in every picture.
 series=$(take_series seen 80 2)
 mapfile -t candidates <<<"$series"
-keep_best lost '(mean.r - mean.b) + (maxima.b > 0.9 && mean.r > 2 * mean.b ? 1 : 0)' 0 "${candidates[@]}"
+titles=()
+for picture in "${candidates[@]}"; do titles+=("$picture[600x150+340+200]"); done
+keep_best lost '(mean.r - mean.b) + (maxima.b > 0.9 && mean.r > 2 * mean.b ? 1 : 0)' 0 "${titles[@]}"
 stop_game
