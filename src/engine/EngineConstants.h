@@ -56,12 +56,12 @@ inline constexpr const char* kTemporarySuffix = ".tmp"; // the BMP is written he
 inline constexpr long long kProgressTexels = 1 << 20;   // paintings this large print progress
 } // namespace Engine::TerrainCache
 
-namespace Engine::Detail {
+namespace Engine::FarCut {
 // A grid block (of the island or the sea) whose box is at least this far from the player's eye
 // is drawn from its far cut (MeshBlock::coarseCount), in every camera alike: there a quad of the
-// island is under 7 pixels across and deep in the fog.
-inline constexpr float kCoarseBlockDistance = 400.0f;
-} // namespace Engine::Detail
+// island is about 8 pixels across at the default field of view, and past the fog's start.
+inline constexpr float kBlockDistance = 400.0f;
+} // namespace Engine::FarCut
 
 namespace Engine::Water {
 // The sea's mesh and maps. Its plane lies at World::kWaterHeight.

@@ -29,8 +29,8 @@ inline constexpr float kPlayerStartAboveGround = 20.0f;
 inline constexpr float kSkyboxScale = 280.0f;
 inline constexpr float kSkyboxOffsetZ = -250.0f;
 // From the player's eye to a palm's foot, where its far cut takes over: the fog is just
-// starting, and a palm there is about 130 pixels tall, its near model's finest facets (the
-// leaflets' notches, the trunk's rings) under a pixel or two.
+// starting, and a palm there is about 100 pixels tall at the default field of view, its near
+// model's finest facets (the leaflets' notches, the trunk's rings) a pixel or two.
 inline constexpr float kPalmFarCutDistance = 250.0f;
 } // namespace Game::Level
 

@@ -100,7 +100,7 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
     for (const auto& [distance, b] : visible) {
         const MeshBlock& block = mesh.blocks[b];
         const bool coarse = cutEye && block.coarseCount > 0 &&
-                            blockBoxes[b].DistanceTo(*cutEye) >= Detail::kCoarseBlockDistance;
+                            blockBoxes[b].DistanceTo(*cutEye) >= FarCut::kBlockDistance;
         auto drawBlock = [&block, &mesh, coarse] {
             if (coarse)
                 glDrawElements(GL_TRIANGLES, block.coarseCount, GL_UNSIGNED_INT, block.coarseOffset);

@@ -28,7 +28,7 @@ bool CanSkipBox(const BoundingBox& box, const Camera& camera, const RenderPass* 
 
 // Draws `mesh` (its vertex array bound here). With `cull`, a grid mesh draws only the blocks
 // CanSkipBox() keeps, nearest to the camera first; without it, or for other meshes, the whole
-// mesh in one call. A grid block at least Detail::kCoarseBlockDistance from the player's eye
+// mesh in one call. A grid block at least FarCut::kBlockDistance from the player's eye
 // is drawn from its far cut, culling or not, unless the settings ask for the full terrain.
 // `scene`, given for a lit draw of the scene pass, also chooses the spot lights of each draw by
 // its box, and for a terrain with the ground's detail maps the build with or without the

@@ -157,6 +157,15 @@ protected:
         return search;
     }
 
+    // The viewpoints above, and one 120 units over the start looking across the island: most of
+    // what it shows is far away.
+    std::vector<Viewpoint> ViewpointsAndTheIslandFromAbove() {
+        std::vector<Viewpoint> views = Viewpoints();
+        const glm::vec3 start = movement->entity->transformation->WorldPosition();
+        views.push_back({"over the island", start + glm::vec3(0.0f, 120.0f, 0.0f), Ground(1024.0f, 1024.0f, 0.0f)});
+        return views;
+    }
+
     std::vector<Viewpoint> Viewpoints() {
         std::vector<Viewpoint> views;
         const glm::vec3 start = movement->entity->transformation->WorldPosition();
@@ -361,9 +370,7 @@ TEST_F(LevelCulling, FarPalmsFromTheirCoarseCutChangeThePictureOnlyALittle) {
         }
     };
 
-    std::vector<Viewpoint> views = Viewpoints();
-    const glm::vec3 start = movement->entity->transformation->WorldPosition();
-    views.push_back({"over the island", start + glm::vec3(0.0f, 120.0f, 0.0f), Ground(1024.0f, 1024.0f, 0.0f)});
+    const std::vector<Viewpoint> views = ViewpointsAndTheIslandFromAbove();
     double largest = 0.0;
     for (const Viewpoint& view : views) {
         SCOPED_TRACE(view.name);
@@ -391,9 +398,7 @@ TEST_F(LevelCulling, FarPalmsFromTheirCoarseCutChangeThePictureOnlyALittle) {
 TEST_F(LevelCulling, FarTerrainBlocksFromTheirCoarseCutChangeThePictureOnlyALittle) {
     constexpr double kTolerance = 0.01;
     using Detail = Engine::PlayerSettings::Detail;
-    std::vector<Viewpoint> views = Viewpoints();
-    const glm::vec3 start = movement->entity->transformation->WorldPosition();
-    views.push_back({"over the island", start + glm::vec3(0.0f, 120.0f, 0.0f), Ground(1024.0f, 1024.0f, 0.0f)});
+    const std::vector<Viewpoint> views = ViewpointsAndTheIslandFromAbove();
     double largest = 0.0;
     for (const Viewpoint& view : views) {
         SCOPED_TRACE(view.name);

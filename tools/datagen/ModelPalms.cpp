@@ -3,7 +3,7 @@
 // a little below their origin to about 60, with a crown about 50 across at the top.
 // Each comes twice: the full model for the player's surroundings, and a far one with the same
 // outline from a fraction of the triangles, which the game draws beyond a few hundred units,
-// where a palm is a hundred pixels tall and its finer facets are below a pixel.
+// where a palm is about a hundred pixels tall and its finer facets a pixel or two.
 #include "Models.h"
 
 #include "ModelTextures.h"
