@@ -37,10 +37,11 @@ wait_frames() {
 }
 hold() { xdo keydown "$1"; wait_frames 2; xdo keyup "$1"; }
 
-# The places, as object-map pixels (first index along x, second along z), chosen by what the
-# painted ground shows in front of the feet: the start itself on the beach (sand), a meadow
-# (grass), a stony hillside (stone), and a slope where sand passes through the blend into grass.
-places=("sand 229 128" "grass 192 128" "stone 161 166" "border 68 147")
+# The places, as object-map pixels (first index along x, second along z), chosen by the height
+# the ground is painted for there: the start itself on the beach (sand, byte 57), a meadow
+# (grass, 142), the highest hilltop (stone, 243), and a slope where sand passes through the
+# blend into grass (115).
+places=("sand 229 128" "grass 192 128" "stone 99 128" "border 138 55")
 for place in "${places[@]}"; do
   read -r name a b <<<"$place"
   game_dir="$work/$name"

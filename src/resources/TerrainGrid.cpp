@@ -30,19 +30,24 @@ void TerrainGrid::Build(const uint8_t* pixels, int width, int height, int bytesP
 
     // Every coordinate depends on one index or on the height byte alone, so the double
     // arithmetic of the unit grid is done once per column, row and byte value, not per vertex.
-    std::vector<float> unitX(W), posX(W), texU(W);
+    // The painting is addressed like the height map: its rows follow the first sample index (x,
+    // column j of the grid), its columns the second (z, row i), each texel painted for the sample
+    // it falls in. A texture's t runs down its rows and s along them, so each vertex takes the
+    // middle of the painted cell of its own sample: the colour seen is the one painted for the
+    // height there.
+    std::vector<float> unitX(W), posX(W), texT(W);
     for (int j = 0; j < W; ++j) {
         const double u = static_cast<double>(j) / (W - 1);
         unitX[j] = static_cast<float>(u);
         posX[j] = static_cast<float>(static_cast<double>(size.x) * u);
-        texU[j] = static_cast<float>(1.0 - u);
+        texT[j] = static_cast<float>((j + 0.5) / W);
     }
-    std::vector<float> unitZ(H), posZ(H), texV(H);
+    std::vector<float> unitZ(H), posZ(H), texS(H);
     for (int i = 0; i < H; ++i) {
         const double v = static_cast<double>(i) / (H - 1);
         unitZ[i] = static_cast<float>(v);
         posZ[i] = static_cast<float>(static_cast<double>(size.z) * v);
-        texV[i] = static_cast<float>(1.0 - v);
+        texS[i] = static_cast<float>((i + 0.5) / H);
     }
     float unitY[256], posY[256];
     for (int b = 0; b < 256; ++b) {
@@ -81,7 +86,7 @@ void TerrainGrid::Build(const uint8_t* pixels, int width, int height, int bytesP
             }
         }
 
-        const float z = posZ[i], tv = texV[i];
+        const float z = posZ[i], ts = texS[i];
         for (int j = 0; j < W; ++j) {
             // The triangles around the vertex, summed in a fixed order so that every build
             // gives the same bits.
@@ -105,7 +110,7 @@ void TerrainGrid::Build(const uint8_t* pixels, int width, int height, int bytesP
             Vertex vertex;
             vertex.position = glm::vec3(posX[j], posY[rowBytes[j]], z);
             vertex.normal = Normalise(sum);
-            vertex.texCoords = glm::vec2(texU[j], tv);
+            vertex.texCoords = glm::vec2(ts, texT[j]);
             vertex.tangent = glm::vec3(0.0f);
             vertex.bitangent = glm::vec3(0.0f);
             vertices.push_back(vertex);

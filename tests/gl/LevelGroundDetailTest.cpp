@@ -161,7 +161,7 @@ protected:
 
 TEST_F(LevelGroundDetail, AtTheFeetTheDetailIsFineAndTheBlocksKeepThePaintingsLook) {
     // Places where the painted ground in front of the feet shows one layer, or the blend.
-    const Place places[] = {{"sand", 229, 128}, {"grass", 192, 128}, {"stone", 161, 166}, {"border", 68, 147}};
+    const Place places[] = {{"sand", 229, 128}, {"grass", 192, 128}, {"stone", 99, 128}, {"border", 138, 55}};
     for (const Place& place : places) {
         SCOPED_TRACE(place.name);
         const glm::vec3 eye = OnPixel(place.a, place.b, kEyeHeight);

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "resources/SplatPainter.h"
 #include "resources/TerrainGrid.h"
 
 using Engine::TerrainGrid;
@@ -109,7 +110,7 @@ TEST(TerrainGrid, AFlatMapHasUpNormalsAndMirroredTextureCoordinates) {
             const Engine::Vertex& v = grid.vertices[static_cast<size_t>(i) * W + j];
             const double u = static_cast<double>(j) / (W - 1), w = static_cast<double>(i) / (H - 1);
             EXPECT_EQ(v.normal, glm::vec3(0, 1, 0)) << "vertex (" << i << ", " << j << ")";
-            EXPECT_EQ(v.texCoords, glm::vec2(static_cast<float>(1.0 - u), static_cast<float>(1.0 - w)));
+            EXPECT_EQ(v.texCoords, glm::vec2(static_cast<float>((i + 0.5) / H), static_cast<float>((j + 0.5) / W)));
             EXPECT_EQ(v.position,
                       glm::vec3(static_cast<float>(300.0 * u), static_cast<float>(128.0 * 77 / 255.0),
                                 static_cast<float>(200.0 * w)));
@@ -117,8 +118,56 @@ TEST(TerrainGrid, AFlatMapHasUpNormalsAndMirroredTextureCoordinates) {
             EXPECT_EQ(v.bitangent, glm::vec3(0.0f));
         }
     }
-    EXPECT_EQ(grid.vertices[0].texCoords, glm::vec2(1, 1));
-    EXPECT_EQ(grid.vertices.back().texCoords, glm::vec2(0, 0));
+    EXPECT_EQ(grid.vertices[0].texCoords, glm::vec2(1.0f / 6, 1.0f / 8));
+    EXPECT_EQ(grid.vertices.back().texCoords, glm::vec2(5.0f / 6, 7.0f / 8));
+}
+
+// The colour seen at every vertex is the one the painter painted for that vertex's own height:
+// the painting's texel at the vertex's texture coordinates (rows along t, as a texture is
+// uploaded) is the texel painted for its height sample. A map whose heights climb along x and
+// fall along z, unlike either mirror or turn of itself, shows any swap of the axes.
+TEST(TerrainGrid, EachVertexShowsTheColourPaintedForItsOwnHeight) {
+    const int W = 16, H = 12, kSplat = 96;
+    std::vector<std::vector<int>> rows(H, std::vector<int>(W));
+    for (int i = 0; i < H; ++i)
+        for (int j = 0; j < W; ++j)
+            rows[i][j] = std::clamp(110 + 12 * j - 9 * i, 0, 255);
+    const std::vector<uint8_t> map = HeightMap(W, H, 1, rows);
+    TerrainGrid grid;
+    grid.Build(map.data(), W, H, 1, glm::vec3(2048, 128, 2048));
+
+    // Three one-texel layers of pure colours over the game's height bands.
+    const uint8_t sand[3] = {255, 0, 0}, grass[3] = {0, 255, 0}, stone[3] = {0, 0, 255};
+    Engine::SplatPainter painter;
+    painter.heightPixels = map.data();
+    painter.heightWidth = W;
+    painter.heightHeight = H;
+    painter.layers = {{sand, 1, 1, 0.0f, 0.5f}, {grass, 1, 1, 0.4f, 0.75f}, {stone, 1, 1, 0.6f, 1.0f}};
+    painter.splatWidth = painter.splatHeight = kSplat;
+    painter.threadCount = 1;
+    std::vector<uint8_t> painting(3 * kSplat * kSplat);
+    painter.Paint(painting.data());
+    // One texel per sample: texel (a, b) is what the painter gives sample (a, b).
+    Engine::SplatPainter perSample = painter;
+    perSample.splatWidth = W;
+    perSample.splatHeight = H;
+    std::vector<uint8_t> own(3 * W * H);
+    perSample.Paint(own.data());
+
+    int colours = 0;
+    for (int i = 0; i < H; ++i) {
+        for (int j = 0; j < W; ++j) {
+            const glm::vec2 st = grid.vertices[static_cast<size_t>(i) * W + j].texCoords;
+            const int r = static_cast<int>(st.y * kSplat), c = static_cast<int>(st.x * kSplat);
+            ASSERT_TRUE(r >= 0 && r < kSplat && c >= 0 && c < kSplat);
+            const uint8_t* seen = &painting[3 * (static_cast<size_t>(r) * kSplat + c)];
+            const uint8_t* painted = &own[3 * (static_cast<size_t>(j) * H + i)];
+            EXPECT_TRUE(std::equal(seen, seen + 3, painted)) << "vertex (" << i << ", " << j << ")";
+            colours += painted[0] == 255 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(colours, 0);
+    EXPECT_LT(colours, W * H) << "a map of one colour shows no swap";
 }
 
 TEST(TerrainGrid, ASlopedThreeByThreeMapGetsTheNormalsOfItsSurroundingFaces) {
