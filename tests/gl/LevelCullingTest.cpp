@@ -4,8 +4,7 @@
 // off. A control culls one visible block and one visible mesh on purpose and must differ.
 // Needs the terrain cache that the end-to-end fixture paints into the run directory.
 
-#include "GlTestSupport.h"
-#include "TerrainTestFiles.h"
+#include "PlayedLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,69 +75,21 @@ struct Viewpoint {
     glm::vec3 lookAt;
 };
 
-class LevelCulling : public EngineTest {
+class LevelCulling : public PlayedLevel {
 protected:
-    TemporaryWorkDir* dir = nullptr;
-    Engine::SceneHandles handles;
-    Engine::HeightMapResource* terrain = nullptr;
-    Game::CameraMovement* movement = nullptr;
-    Game::CameraMovementOperation* steering = nullptr; // holds the view's yaw and pitch
-
     LevelCulling() {
         width = 400;
         height = 225;
-    }
-
-    void SetUp() override {
-        EngineTest::SetUp();
-        dir = new TemporaryWorkDir();
-        // The level as the game reads it, in a copy: the sea paints its small cache here.
-        const fs::path run(KESTROVA_RUN_DIR);
-        for (const char* folder : {"config", "objects", "textures"})
-            fs::copy(run / folder, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-
-        // As main() builds it.
-        const Game::BuiltLevel level = Game::BuildLevel(engine, 1.0f);
-        handles = level.handles;
-        terrain = level.terrain;
-        for (Engine::Component* component : handles.playerEntity->components)
-            if (auto* found = dynamic_cast<Game::CameraMovement*>(component))
-                movement = found;
-        ASSERT_NE(movement, nullptr);
-
-        StartScene();
-        for (Engine::Operation* operation : engine->logicPass->operations)
-            if (auto* found = dynamic_cast<Game::CameraMovementOperation*>(operation))
-                steering = found;
-        ASSERT_NE(steering, nullptr);
-        handles.player->introActive = false;
-        handles.player->introShown = true;
-        // Five seconds of play lift the helicopters and their search lights off the ground
-        // (god mode: no red tint); from then on frames of 0 ms, in which nothing moves, falls,
-        // turns or sweeps, so two pictures of one view differ only by what was culled.
-        engine->cheats.godMode = true;
-        Frames(100, 50);
-    }
-
-    void TearDown() override {
-        EngineTest::TearDown();
-        delete dir;
     }
 
     glm::vec3 Ground(float x, float z, float above) const {
         return glm::vec3(x, static_cast<float>(terrain->GetHeightAt(static_cast<int>(x), static_cast<int>(z))) + above, z);
     }
 
-    // Puts the player's eye at `eye` looking at `target`, and renders until the water textures
-    // and shadow maps of the main view are this view's (they come from the frame before).
+    // The view from `view`, with every camera culling or none.
     std::vector<uint8_t> Render(const Viewpoint& view, bool culling) {
         engine->debug.frustumCulling = culling;
-        movement->controller->position = btVector3(view.eye.x, view.eye.y, view.eye.z);
-        const glm::vec3 d = glm::normalize(view.lookAt - view.eye);
-        steering->yaw = glm::degrees(std::atan2(d.z, d.x));
-        steering->pitch = glm::degrees(std::asin(d.y));
-        Frames(3, 0);
-        return ReadWindowPixels(width, height);
+        return Look(view.eye, view.lookAt);
     }
 
     Engine::Model* ModelOfResource(const Engine::RenderableResource* resource) const {

@@ -8,8 +8,7 @@
 //   the detail has faded out before any repeat of its pattern could show.
 // Needs the terrain cache that the end-to-end fixture paints into the run directory.
 
-#include "GlTestSupport.h"
-#include "TerrainTestFiles.h"
+#include "PlayedLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,47 +93,16 @@ struct Place {
     int a, b; // the object-map pixel the player stands on (first index along x)
 };
 
-class LevelGroundDetail : public EngineTest {
+class LevelGroundDetail : public PlayedLevel {
 protected:
-    TemporaryWorkDir* dir = nullptr;
-    Engine::HeightMapResource* terrain = nullptr;
-    Game::CameraMovement* movement = nullptr;
-    Game::CameraMovementOperation* steering = nullptr;
-
     LevelGroundDetail() {
         width = 640;
         height = 360;
     }
 
-    void SetUp() override {
-        EngineTest::SetUp();
-        dir = new TemporaryWorkDir();
-        const fs::path run(KESTROVA_RUN_DIR);
-        for (const char* folder : {"config", "objects", "textures"})
-            fs::copy(run / folder, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        const Game::BuiltLevel level = Game::BuildLevel(engine, 1.0f);
-        terrain = level.terrain;
-        for (Engine::Component* component : level.handles.playerEntity->components)
-            if (auto* found = dynamic_cast<Game::CameraMovement*>(component))
-                movement = found;
-        ASSERT_NE(movement, nullptr);
-        StartScene();
-        for (Engine::Operation* operation : engine->logicPass->operations)
-            if (auto* found = dynamic_cast<Game::CameraMovementOperation*>(operation))
-                steering = found;
-        ASSERT_NE(steering, nullptr);
-        level.handles.player->introActive = false;
-        level.handles.player->introShown = true;
-        // God mode keeps the red tint away; frames of 0 ms from here on: nothing moves, so two
-        // pictures of one view differ only by the detail.
-        engine->cheats.godMode = true;
-        Frames(100, 50);
-    }
-
     void TearDown() override {
         engine->settings.groundDetail = true;
-        EngineTest::TearDown();
-        delete dir;
+        PlayedLevel::TearDown();
     }
 
     glm::vec3 Ground(float x, float z, float above) const {
@@ -148,12 +116,7 @@ protected:
     // The picture from `eye` looking at `target`, with the ground's detail on or off.
     std::vector<uint8_t> Render(const glm::vec3& eye, const glm::vec3& target, bool detail) {
         engine->settings.groundDetail = detail;
-        movement->controller->position = btVector3(eye.x, eye.y, eye.z);
-        const glm::vec3 d = glm::normalize(target - eye);
-        steering->yaw = glm::degrees(std::atan2(d.z, d.x));
-        steering->pitch = glm::degrees(std::asin(d.y));
-        Frames(3, 0);
-        return ReadWindowPixels(width, height);
+        return Look(eye, target);
     }
 };
 

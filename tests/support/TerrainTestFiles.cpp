@@ -30,6 +30,13 @@ void TemporaryWorkDir::CopyGameData() const {
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
+void TemporaryWorkDir::CopyRunFolder() const {
+    namespace fs = std::filesystem;
+    const fs::path run(KESTROVA_RUN_DIR);
+    for (const char* folder : {"config", "objects", "textures"})
+        fs::copy(run / folder, fs::path(path) / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 void TemporaryWorkDir::CopySceneData() const {
     namespace fs = std::filesystem;
     const fs::path run(KESTROVA_RUN_DIR);

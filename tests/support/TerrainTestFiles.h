@@ -31,6 +31,8 @@ public:
 
     // Copies the run directory's models and all of its images here.
     void CopyGameData() const;
+    // Copies the whole ready run directory here: its configuration, models and images.
+    void CopyRunFolder() const;
     // Copies the run directory's models and only the images the fixed scene and the player's
     // screens read (the sea's maps, the intro, win and lost screens, the time glyphs): the
     // sea's painted cache is then written here, and the island is the test's own.
