@@ -288,22 +288,13 @@ TEST_F(GroundDetailMaps, ANearBlockRunsTheDetailBuildOnlyWhereItsNearGroundShows
     EXPECT_EQ(near.y, shown.y) << "the near ground reaches the bottom of the block's picture";
     EXPECT_GT(near.y + near.w, fadeEndRow) << "the detail covers the ground up to the fade's end";
     EXPECT_LT(near.y + near.w, shown.y + shown.w) << "the far ground of the block has no detail build";
-    long covered = 0;
+    std::vector<glm::ivec4> rects;
     for (size_t i = 0; i < pieces.size(); ++i) {
         EXPECT_TRUE(pieces[i].scissored) << i;
         EXPECT_EQ(pieces[i].detail, i == 0) << i;
-        const glm::ivec4 a = pieces[i].rect;
-        EXPECT_TRUE(a.x >= shown.x && a.y >= shown.y && a.x + a.z <= shown.x + shown.z &&
-                    a.y + a.w <= shown.y + shown.w && a.z > 0 && a.w > 0)
-            << i;
-        covered += static_cast<long>(a.z) * a.w;
-        for (size_t j = 0; j < i; ++j) {
-            const glm::ivec4 b = pieces[j].rect;
-            EXPECT_TRUE(a.x + a.z <= b.x || b.x + b.z <= a.x || a.y + a.w <= b.y || b.y + b.w <= a.y)
-                << "pieces " << j << " and " << i << " overlap";
-        }
+        rects.push_back(pieces[i].rect);
     }
-    EXPECT_EQ(covered, static_cast<long>(shown.z) * shown.w);
+    ExpectTilesExactly(rects, shown);
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "the pass leaves the scissor off";
 
     // Looking up at the sky: the near ground is out of view, the block draws once without it.

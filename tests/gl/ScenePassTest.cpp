@@ -334,22 +334,13 @@ TEST_F(ScenePass, ADrawPartlyUnderASearchLightRunsItsBuildOnlyWhereTheConeCanSho
                 view.y - 1 - centre.y < lit.y + lit.w)
         << "the pool's centre at " << centre.x << " " << centre.y;
     EXPECT_LT(lit.z * lit.w, view.x * view.y / 4) << "a 20° pool 180 units away is a small part of the view";
-    long covered = 0;
+    std::vector<glm::ivec4> rects;
     for (size_t i = 0; i < pieces.size(); ++i) {
         EXPECT_TRUE(pieces[i].scissored) << i;
         EXPECT_EQ(pieces[i].searchLight, i == 0) << i;
-        const glm::ivec4 a = pieces[i].rect;
-        EXPECT_TRUE(a.x >= shown.x && a.y >= shown.y && a.x + a.z <= shown.x + shown.z &&
-                    a.y + a.w <= shown.y + shown.w && a.z > 0 && a.w > 0)
-            << i;
-        covered += static_cast<long>(a.z) * a.w;
-        for (size_t j = 0; j < i; ++j) {
-            const glm::ivec4 b = pieces[j].rect;
-            const bool apart = a.x + a.z <= b.x || b.x + b.z <= a.x || a.y + a.w <= b.y || b.y + b.w <= a.y;
-            EXPECT_TRUE(apart) << "pieces " << j << " and " << i << " overlap";
-        }
+        rects.push_back(pieces[i].rect);
     }
-    EXPECT_EQ(covered, static_cast<long>(shown.z) * shown.w);
+    ExpectTilesExactly(rects, shown);
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "the pass leaves the scissor off";
 
     // A draw lying across the pool's near edge only: its picture reaches beside and below the
@@ -360,13 +351,13 @@ TEST_F(ScenePass, ADrawPartlyUnderASearchLightRunsItsBuildOnlyWhereTheConeCanSho
     scene->DrawLit(nearHalf, record);
     ASSERT_GE(pieces.size(), 2u);
     EXPECT_LE(pieces.size(), 4u);
-    covered = 0;
+    rects.clear();
     for (const Piece& piece : pieces) {
         const glm::ivec4 a = piece.rect;
         EXPECT_LE(a.y + a.w, nearShown.y + nearShown.w) << "nothing above the draw's picture";
-        covered += static_cast<long>(a.z) * a.w;
+        rects.push_back(a);
     }
-    EXPECT_EQ(covered, static_cast<long>(nearShown.z) * nearShown.w);
+    ExpectTilesExactly(rects, nearShown);
 
     // A small draw in the middle of the pool: all it shows is lit, one unscissored draw.
     pieces.clear();

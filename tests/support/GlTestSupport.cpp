@@ -94,6 +94,23 @@ std::string SaveArtefact(const std::string& name, const std::vector<uint8_t>& rg
     return path;
 }
 
+void ExpectTilesExactly(const std::vector<glm::ivec4>& rects, const glm::ivec4& whole) {
+    long covered = 0;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const glm::ivec4 a = rects[i];
+        EXPECT_TRUE(a.x >= whole.x && a.y >= whole.y && a.x + a.z <= whole.x + whole.z &&
+                    a.y + a.w <= whole.y + whole.w && a.z > 0 && a.w > 0)
+            << "piece " << i;
+        covered += static_cast<long>(a.z) * a.w;
+        for (size_t j = 0; j < i; ++j) {
+            const glm::ivec4 b = rects[j];
+            const bool apart = a.x + a.z <= b.x || b.x + b.z <= a.x || a.y + a.w <= b.y || b.y + b.w <= a.y;
+            EXPECT_TRUE(apart) << "pieces " << j << " and " << i << " overlap";
+        }
+    }
+    EXPECT_EQ(covered, static_cast<long>(whole.z) * whole.w);
+}
+
 double Brightness(const std::vector<uint8_t>& rgba, int width, int height, int x, int y, int radius) {
     double sum = 0.0;
     int count = 0;

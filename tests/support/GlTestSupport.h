@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
+#include <glm/glm.hpp>
 
 #include <cstdint>
 #include <string>
@@ -39,5 +40,9 @@ std::vector<uint8_t> ReadWindowPixels(int width, int height);
 std::string SaveArtefact(const std::string& name, const std::vector<uint8_t>& rgba, int width, int height);
 // Average brightness (0..255) of a square of pixels centred at (x, y), y counted from the top.
 double Brightness(const std::vector<uint8_t>& rgba, int width, int height, int x, int y, int radius = 2);
+
+// Expects the rectangles (x, y, width, height) to tile `whole` exactly once: each inside it and
+// not empty, no two overlapping, and together as large as it.
+void ExpectTilesExactly(const std::vector<glm::ivec4>& rects, const glm::ivec4& whole);
 
 } // namespace GlTest
