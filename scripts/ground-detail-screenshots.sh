@@ -26,16 +26,7 @@ fail() {
   [ -n "${game_dir:-}" ] && tail -20 "$game_dir/output.txt" >&2
   exit 1
 }
-frames() { grep -c '^FPS: ' "$game_dir/output.txt" || true; }
-wait_frames() {
-  local until=$(( $(frames) + $1 )) deadline=$((SECONDS + 300))
-  while [ "$(frames)" -lt "$until" ]; do
-    kill -0 "$game_pid" 2>/dev/null || fail "the game stopped"
-    ((SECONDS < deadline)) || fail "the game did not draw $1 more frames within 300 s"
-    sleep 0.2
-  done
-}
-hold() { xdo keydown "$1"; wait_frames 2; xdo keyup "$1"; }
+source scripts/lib/game-frames.sh
 
 # The places, as object-map pixels (first index along x, second along z), chosen by the height
 # the ground is painted for there: the start itself on the beach (sand, byte 57), a meadow

@@ -60,17 +60,7 @@ PY
   xdo key F2
   wait_frames 3
 }
-frames() { grep -c '^FPS: ' "$game_dir/output.txt" || true; }
-# Waits until the game has drawn $1 more frames (the software renderer's pace varies; the
-# first frames also load the level, hence the generous deadline).
-wait_frames() {
-  local until=$(( $(frames) + $1 )) deadline=$((SECONDS + 300))
-  while [ "$(frames)" -lt "$until" ]; do
-    kill -0 "$game_pid" 2>/dev/null || fail "the game stopped"
-    ((SECONDS < deadline)) || fail "the game did not draw $1 more frames within 300 s"
-    sleep 0.2
-  done
-}
+source scripts/lib/game-frames.sh
 stop_game() {
   local deadline=$((SECONDS + 60))
   xdo keydown Escape
@@ -82,7 +72,6 @@ stop_game() {
   wait "$game_pid" || true
   game_pid=""
 }
-hold() { xdo keydown "$1"; wait_frames 2; xdo keyup "$1"; }
 shot() { grab "$out/$1.png"; echo "saved $out/$1.png"; }
 # Of the pictures $4… finds the one that scores highest by the ImageMagick expression $2 and
 # keeps as $1 the picture $3 places after it (0: that one itself).
