@@ -13,6 +13,7 @@
 #include "render/BoundingBox.h"
 #include "render/Frustum.h"
 #include "render/SpotCone.h"
+#include "render/StillCasterCache.h"
 #include "render/TextureRenderable.h"
 
 namespace Engine {
@@ -69,6 +70,9 @@ public:
     // A shadow camera: the depth pass's digest of what its map holds; 0: nothing known (a new
     // or released target).
     uint64_t shadowMapContents = 0;
+    // A shadow camera: the copy of what stays put in its cone (its GL objects released with
+    // the target's).
+    StillCasterCache stillCasters;
     // A water camera's cheaper path (0: off). Its picture reaches the screen only wobbled by
     // the waves and mixed by the Fresnel term: meshes whose picture would be narrower than
     // `smallestDrawPixels` are not drawn, and draws whose box is smaller across than

@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <glm/glm.hpp>
 
 #include "engine/GameEngine.h"
 #include "render/Camera.h"
@@ -34,9 +35,8 @@ private:
 
 DepthPass::DepthPass(GameEngine* engine) : Pass(engine) {}
 
-uint64_t DepthPass::ContentsDigest() {
+uint64_t DepthPass::LightDigest() const {
     const Camera* camera = engine->renderingCamera;
-    drawing.clear();
     Digest digest;
     digest.Add(camera->projection);
     digest.Add(camera->view);
@@ -44,19 +44,31 @@ uint64_t DepthPass::ContentsDigest() {
     digest.Add(camera->height);
     digest.Add(engine->debug.frustumCulling);
     digest.Add(engine->debug.wireframe);
+    return digest.Value();
+}
+
+uint64_t DepthPass::ContentsDigest() {
+    drawing.clear();
+    casters.clear();
+    light = LightDigest();
+    Digest digest;
+    digest.Add(light);
     for (size_t i = 0; i < operations.size(); ++i) {
-        const auto* depth = dynamic_cast<const DepthRenderOperation*>(operations[i]);
+        auto* depth = dynamic_cast<DepthRenderOperation*>(operations[i]);
         if (!depth) {
             // A draw of another kind is not known to this digest: the map is always redrawn.
             digest.Add(++unknownDraws);
-            drawing.push_back(operations[i]);
+            drawing.push_back({operations[i], -1});
             continue;
         }
         if (!depth->WouldDraw())
             continue;
-        drawing.push_back(operations[i]);
+        const StillCasterCache::Caster caster{i, depth, depth->WorldMatrix(), depth->FarCuts()};
+        drawing.push_back({depth, static_cast<int>(casters.size())});
+        casters.push_back(caster);
         digest.Add(i);
-        digest.Add(depth->WorldMatrix());
+        digest.Add(caster.world);
+        digest.Add(caster.farCuts);
     }
     return digest.Value();
 }
@@ -66,14 +78,33 @@ void DepthPass::Run() {
     const uint64_t contents = ContentsDigest();
     if (contents == camera->shadowMapContents)
         return;
+    StillCasterCache& cache = camera->stillCasters;
+    const glm::ivec4 square = DrawnSquare();
     Begin();
-    for (Operation* operation : drawing) {
-        if (auto* depth = dynamic_cast<DepthRenderOperation*>(operation))
-            depth->Draw();
-        else
-            operation->Execute();
+    lastDraws = 0;
+    copyUsed = cache.Covers(light, casters, kept);
+    if (copyUsed) {
+        cache.Restore(camera->framebuffer, square);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // What stayed put since the last map of this light is drawn first and kept, so that
+        // the next map can start from it.
+        kept = cache.StayedPut(light, casters);
+        if (std::find(kept.begin(), kept.end(), true) != kept.end()) {
+            for (const Draw& draw : drawing)
+                if (draw.caster >= 0 && kept[static_cast<size_t>(draw.caster)])
+                    DrawCaster(draw);
+            cache.Keep(light, casters, kept, camera->framebuffer, camera->width, square);
+        } else {
+            cache.Forget();
+        }
     }
+    // The rest: what moved, or came into the cone, since.
+    for (const Draw& draw : drawing)
+        if (draw.caster < 0 || !kept[static_cast<size_t>(draw.caster)])
+            DrawCaster(draw);
     End();
+    cache.RememberDrawn(light, casters);
     camera->shadowMapContents = contents;
 }
 
@@ -94,18 +125,30 @@ void DepthPass::Release() {
 void DepthPass::ClearScene() {
     Pass::ClearScene();
     drawing.clear();
+    casters.clear();
 }
 
-void DepthPass::Begin() {
+void DepthPass::DrawCaster(const Draw& draw) {
+    if (draw.caster >= 0)
+        static_cast<DepthRenderOperation*>(draw.operation)->Draw();
+    else
+        draw.operation->Execute();
+    ++lastDraws;
+}
+
+glm::ivec4 DepthPass::DrawnSquare() const {
     // Only the square around the light's cone is cleared and drawn: outside it the scene
     // material never takes a shadow into account (the light adds nothing there).
     // Culling off (F8) draws the whole map.
     const Camera* camera = engine->renderingCamera;
     const int half = engine->debug.frustumCulling ? camera->LightConeHalfSize() : std::max(camera->width, camera->height) / 2;
+    return {camera->width / 2 - half, camera->height / 2 - half, 2 * half, 2 * half};
+}
+
+void DepthPass::Begin() {
+    const glm::ivec4 square = DrawnSquare();
     glEnable(GL_SCISSOR_TEST);
-    glScissor(camera->width / 2 - half, camera->height / 2 - half, 2 * half, 2 * half);
-    // The shadow framebuffer has no colour buffer.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glScissor(square.x, square.y, square.z, square.w);
     glUseProgram(program->programId);
 }
 

@@ -51,7 +51,23 @@ const glm::vec3* CoarseCutEye(const Camera& camera, glm::vec3& eye) {
     eye = (engine->playerCamera ? *engine->playerCamera : camera).EyePosition();
     return &eye;
 }
+
+bool FromFarCut(const MeshBlock& block, const BoundingBox& box, const glm::vec3* cutEye) {
+    return cutEye && block.coarseCount > 0 && box.DistanceTo(*cutEye) >= FarCut::kBlockDistance;
+}
 } // namespace
+
+uint64_t FarCutBlocks(const Mesh& mesh, const std::vector<BoundingBox>& blockBoxes, const Camera& camera) {
+    if (mesh.blocks.empty() || blockBoxes.size() != mesh.blocks.size() || mesh.coarseIndices.empty())
+        return 0;
+    glm::vec3 eyeStorage;
+    const glm::vec3* cutEye = CoarseCutEye(camera, eyeStorage);
+    uint64_t digest = 0;
+    for (size_t b = 0; b < mesh.blocks.size(); ++b)
+        if (FromFarCut(mesh.blocks[b], blockBoxes[b], cutEye))
+            digest = (digest ^ (b + 1)) * 1099511628211ull;
+    return digest;
+}
 
 void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vector<BoundingBox>& blockBoxes,
                    const Camera& camera, bool cull, RenderPass* scene) {
@@ -99,8 +115,7 @@ void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vect
     }
     for (const auto& [distance, b] : visible) {
         const MeshBlock& block = mesh.blocks[b];
-        const bool coarse = cutEye && block.coarseCount > 0 &&
-                            blockBoxes[b].DistanceTo(*cutEye) >= FarCut::kBlockDistance;
+        const bool coarse = FromFarCut(block, blockBoxes[b], cutEye);
         auto drawBlock = [&block, &mesh, coarse] {
             if (coarse)
                 glDrawElements(GL_TRIANGLES, block.coarseCount, GL_UNSIGNED_INT, block.coarseOffset);

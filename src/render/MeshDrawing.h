@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 #include "render/BoundingBox.h"
@@ -35,5 +36,10 @@ bool CanSkipBox(const BoundingBox& box, const Camera& camera, const RenderPass* 
 // detail and where (RenderPass::DrawMeshBlock).
 void DrawMeshParts(const Mesh& mesh, const BoundingBox& meshBox, const std::vector<BoundingBox>& blockBoxes,
                    const Camera& camera, bool cull, RenderPass* scene);
+
+// Which blocks of a grid mesh DrawMeshParts() draws from their far cut for `camera` now, as a
+// digest; 0 when none is. A kept shadow map holds the island's shape as it was drawn, so it
+// must be drawn again when a block changes its cut.
+uint64_t FarCutBlocks(const Mesh& mesh, const std::vector<BoundingBox>& blockBoxes, const Camera& camera);
 
 } // namespace Engine

@@ -221,6 +221,12 @@ const glm::mat4& DepthRenderOperation::WorldMatrix() const {
     return static_cast<Model*>(component)->entity->transformation->worldMatrix;
 }
 
+uint64_t DepthRenderOperation::FarCuts() const {
+    const Model* model = static_cast<const Model*>(component);
+    return FarCutBlocks(*mesh, model->blockWorldBoxes[static_cast<size_t>(meshIndex)],
+                        *model->entity->engine->renderingCamera);
+}
+
 void DepthRenderOperation::Execute() {
     if (WouldDraw())
         Draw();

@@ -4,6 +4,7 @@
 // the resource casts shadows, one with the depth pass. Keeps one world box per mesh, and one
 // per block of a grid mesh (the terrain), for culling.
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -71,6 +72,8 @@ public:
     void Draw();
     // The model's world matrix, with which it draws.
     const glm::mat4& WorldMatrix() const;
+    // Which far cuts of the mesh's blocks the rendering camera draws now (FarCutBlocks()).
+    uint64_t FarCuts() const;
 };
 
 } // namespace Engine

@@ -84,6 +84,7 @@ void RenderTarget::Release(Camera& camera) {
         glDeleteRenderbuffers(1, &camera.depthRenderbuffer);
     camera.framebuffer = camera.texture = camera.depthTexture = camera.depthRenderbuffer = 0;
     camera.shadowMapContents = 0;
+    camera.stillCasters.Release();
 }
 
 } // namespace Engine

@@ -26,6 +26,7 @@
 #include "physics/CameraMovement.h"
 #include "physics/CharacterController.h"
 #include "render/Camera.h"
+#include "render/DepthPass.h"
 #include "render/Model.h"
 #include "render/RenderPass.h"
 #include "render/ShaderTable.h"
@@ -370,6 +371,40 @@ TEST_F(LevelCulling, FarTerrainBlocksFromTheirCoarseCutChangeThePictureOnlyALitt
         }
     }
     EXPECT_GT(largest, 0.0) << "no far cut was drawn";
+}
+
+// A shadow map holds the island with the cuts its blocks were drawn from. When the player's eye
+// moves so that a block in a light's cone changes its cut, the map is drawn again; with the full
+// terrain everywhere, nothing the maps hold depends on the eye.
+TEST_F(LevelCulling, AShadowMapIsDrawnAgainWhenABlockInItsConeChangesItsCut) {
+    // Only the island throws shadows here: the palms' far cuts follow the eye too.
+    for (Engine::Operation* operation : engine->depthPass->operations) {
+        auto* model = static_cast<Engine::Model*>(operation->component);
+        model->hidden = model->resource != terrain;
+    }
+    auto contents = [this] {
+        std::vector<uint64_t> maps;
+        for (Engine::SpotLight* light : engine->renderPass->spotLights)
+            if (light->shadowCasting)
+                maps.push_back(light->shadowCamera->shadowMapContents);
+        return maps;
+    };
+    const glm::vec3 start = movement->entity->transformation->WorldPosition();
+    const glm::vec3 middle = Ground(1024.0f, 1024.0f, 40.0f);
+    using Detail = Engine::PlayerSettings::Detail;
+    for (Detail detail : {Detail::kFull, Detail::kFast}) {
+        SCOPED_TRACE(detail == Detail::kFast ? "far cuts" : "full terrain");
+        engine->settings.terrainDetail = detail;
+        Look(start, start + glm::vec3(100.0f, 0.0f, 0.0f));
+        const std::vector<uint64_t> atStart = contents();
+        ASSERT_FALSE(atStart.empty());
+        Look(middle, middle + glm::vec3(100.0f, -20.0f, 0.0f));
+        const std::vector<uint64_t> inTheMiddle = contents();
+        if (detail == Detail::kFull)
+            EXPECT_EQ(inTheMiddle, atStart) << "a map changed with the eye alone";
+        else
+            EXPECT_NE(inTheMiddle, atStart) << "no map was drawn again for its blocks' new cuts";
+    }
 }
 
 // Where the island hides the whole sea, nothing looks at the water pictures: the water cameras
