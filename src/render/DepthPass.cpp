@@ -3,7 +3,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
-#include <glm/glm.hpp>
 
 #include "engine/GameEngine.h"
 #include "render/Camera.h"

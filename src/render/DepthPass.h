@@ -59,7 +59,8 @@ private:
     std::vector<StillCasterCache::Caster> casters; // its depth draws
     std::vector<bool> kept;                        // by caster: in the map before the rest
     uint64_t light = 0;                            // the last digest's LightDigest()
-    // The light's projection, view, map size and the switches that change every draw.
+    // The light's projection, view and map size, and the switches that change how every
+    // caster draws.
     uint64_t LightDigest() const;
     // The map's square that Begin() scissors to.
     glm::ivec4 DrawnSquare() const;
