@@ -50,6 +50,7 @@ void PlayerSettings::Read(std::istream& in, std::ostream& problems, const std::s
         {"mouse_sensitivity", &mouseSensitivity, 0.1f, 10.0f},
         {"field_of_view", &fieldOfView, 60.0f, 110.0f},
         {"water_resolution", &waterResolution, 0.25f, 1.0f},
+        {"render_scale", &renderScale, 0.5f, 1.0f},
         {"volume", &volume, 0.0f, 100.0f},
         {"controller_look_speed", &controllerLookSpeed, 10.0f, 720.0f},
         {"controller_dead_zone", &controllerDeadZone, 0.0f, 0.9f},

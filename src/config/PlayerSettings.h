@@ -22,6 +22,11 @@ struct PlayerSettings {
     // The sea's reflection and refraction pictures, as a fraction of the window's size (0.25 …
     // 1): a slow machine trades their sharpness for frame rate.
     float waterResolution = 1.0f;
+    // The player's view of the island, drawn at this fraction of the window's size (0.5 … 1)
+    // and scaled up to it; the HUD and every screen stay at the window's own pixels. A slow
+    // machine trades the picture's sharpness for frame rate: the cost of a frame follows its
+    // pixels. The sea's pictures shrink with it.
+    float renderScale = 1.0f;
     // How much of the scene the sea's pictures draw. They reach the screen only through the
     // waves and the Fresnel mix, so the fast path draws them at half that size again, leaves
     // out meshes a few pixels across and lights only large draws with the lamps; the full path

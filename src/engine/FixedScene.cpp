@@ -55,10 +55,18 @@ void ApplyWaterDetail(Camera& camera, const PlayerSettings& settings, int window
     // frustum, stays the window's, and the sea looks the picture up by the fraction of the
     // screen.
     const bool fast = settings.waterDetail == PlayerSettings::WaterDetail::kFast;
-    camera.viewScale = settings.waterResolution * (fast ? kFastWaterScale : 1.0f);
+    camera.viewScale = settings.waterResolution * (fast ? kFastWaterScale : 1.0f) * settings.renderScale;
     camera.OnViewResized(windowWidth, windowHeight);
     camera.smallestDrawPixels = fast ? kFastWaterSmallestDrawPixels : 0.0f;
     camera.smallestLampLitSize = fast ? kFastWaterSmallestLampLitSize : 0.0f;
+}
+
+void ApplyRenderScale(Camera& mainCamera, const PlayerSettings& settings, int windowWidth, int windowHeight) {
+    mainCamera.viewScale = settings.renderScale;
+    const bool smaller = settings.renderScale < 1.0f;
+    mainCamera.mode = smaller ? Camera::Mode::kColourWithDepthBuffer : Camera::Mode::kWindow;
+    mainCamera.scaledUpToWindow = smaller;
+    mainCamera.OnViewResized(windowWidth, windowHeight);
 }
 
 SceneHandles BuildScene(GameEngine* engine, float brightness) {
@@ -86,8 +94,7 @@ SceneHandles BuildScene(GameEngine* engine, float brightness) {
         new Camera(engine->settings.fieldOfView, kNearPlane, kMainFarPlane, engine->width, engine->height);
     // The player's view is the whole window, at whatever size the player gives it; this also
     // sets the pixel projection of the screen sprites.
-    mainCamera->viewScale = 1.0f;
-    mainCamera->OnViewResized(engine->width, engine->height);
+    ApplyRenderScale(*mainCamera, engine->settings, engine->width, engine->height);
 
     Entity* playerEntity = root->CreateChild();
     auto* player = new Game::Player();

@@ -47,4 +47,9 @@ SceneHandles BuildScene(GameEngine* engine, float brightness);
 // then keeps that fraction of the window's size whenever the window is resized.
 void ApplyWaterDetail(Camera& camera, const PlayerSettings& settings, int windowWidth, int windowHeight);
 
+// Sizes the player's view for a window of this size at the settings' render scale: the whole
+// window, or below a scale of 1 a target of its own at that fraction of the window, which the
+// scene pass scales up to the window before it draws the screens there. Before Init() only.
+void ApplyRenderScale(Camera& mainCamera, const PlayerSettings& settings, int windowWidth, int windowHeight);
+
 } // namespace Engine

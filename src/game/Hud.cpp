@@ -103,8 +103,8 @@ void Hud::OnViewResized(int width, int height) {
 void HudOperation::Execute() {
     Hud* hud = static_cast<Hud*>(component);
     Engine::GameEngine* engine = hud->entity->engine;
-    LayOut(hud, static_cast<float>(engine->playerCamera->GetWidth()),
-           static_cast<float>(engine->playerCamera->GetHeight()));
+    // In the window's pixels, like every screen: the player's view may be drawn smaller.
+    LayOut(hud, static_cast<float>(engine->width), static_cast<float>(engine->height));
 }
 
 } // namespace Game

@@ -45,7 +45,8 @@ Engine::Entity* ShowScreen(Engine::GameEngine* engine, const char* image, Screen
     model->alpha = alpha;
     screen->AddComponent(model);
     screen->AddComponent(anchor);
-    anchor->Place(engine->playerCamera->GetWidth(), engine->playerCamera->GetHeight());
+    // Screens are placed in the window's pixels (the player's view may be drawn smaller).
+    anchor->Place(engine->width, engine->height);
     return screen;
 }
 } // namespace

@@ -84,6 +84,9 @@ public:
     // aspect and its screen sprites the window's pixels. 0: a size of its own (shadow and
     // search cameras).
     float viewScale = 0.0f;
+    // The player's view drawn smaller than the window (a render scale below 1): its target is
+    // scaled up to the window, and the screen sprites drawn there at the window's pixels.
+    bool scaledUpToWindow = false;
 
     Camera(float fov, float nearPlane, float farPlane, int width, int height);
 

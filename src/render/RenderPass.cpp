@@ -200,9 +200,37 @@ void RenderPass::Run() {
     // wireframe each draw is waited for, which costs those frames next to nothing: their time
     // goes to the shading threads anyway.
     const bool waitForEachDraw = engine->debug.wireframe;
+    // A view drawn smaller than the window gets its screens after it is scaled up, at the
+    // window's own pixels: the scene first, then the screens.
+    const Camera& camera = *engine->renderingCamera;
+    const bool scaledUp = camera.scaledUpToWindow && camera.framebuffer != 0;
+    if (scaledUp) {
+        DrawInOrder(screens, false, true, waitForEachDraw);
+        ScaleUpToWindow(camera);
+        DrawInOrder(screens, true, false, waitForEachDraw);
+    } else {
+        DrawInOrder(screens, true, true, waitForEachDraw);
+    }
+    End();
+}
+
+void RenderPass::ScaleUpToWindow(const Camera& camera) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, camera.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, camera.width, camera.height, 0, 0, engine->width, engine->height, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, engine->width, engine->height);
+    // The screens lie in front of one another by their depths alone.
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void RenderPass::DrawInOrder(int screens, bool drawScreens, bool drawScene, bool waitForEachDraw) {
     for (const auto& entry : drawOrder) {
         Operation* operation = operations[std::get<2>(entry)];
         const int screen = std::get<3>(entry);
+        if (!(screen < 0 ? drawScene : drawScreens))
+            continue;
         if (screen < 0) {
             operation->Execute();
         } else {
@@ -215,7 +243,6 @@ void RenderPass::Run() {
         if (waitForEachDraw)
             glFinish();
     }
-    End();
 }
 
 void RenderPass::End() {

@@ -113,6 +113,12 @@ private:
     void BindLights(const std::vector<GLint>& lamps, const std::vector<GLint>& searchLights);
     // Uploads the two lists to the bound build unless it holds them already.
     void UploadLightLists(const std::vector<GLint>& lamps, const std::vector<GLint>& searchLights);
+    // Runs this run's draws in their order: the screens, the rest, or both. `screens`: how
+    // many there are, for each one's depth by its age.
+    void DrawInOrder(int screens, bool drawScreens, bool drawScene, bool waitForEachDraw);
+    // Scales `camera`'s picture up to the whole window, and leaves the window bound for the
+    // screens, with its depth cleared.
+    void ScaleUpToWindow(const Camera& camera);
 
     DrawInputs drawInputs; // the current draw's, for a change of build
     // This run's draw order: (layer, distance, operation index, screen number or -1); reused

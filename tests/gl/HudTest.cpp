@@ -13,12 +13,14 @@
 
 #include "engine/EngineConstants.h"
 #include "engine/Entity.h"
+#include "config/PlayerSettings.h"
 #include "engine/FixedScene.h"
 #include "engine/Transformation.h"
 #include "game/GameRules.h"
 #include "game/Hud.h"
 #include "game/HudLayout.h"
 #include "game/Player.h"
+#include "render/Camera.h"
 #include "render/Model.h"
 
 using namespace GlTest;
@@ -46,6 +48,7 @@ protected:
         EngineTest::SetUp();
         dir = new TemporaryWorkDir();
         dir->CopyGameData();
+        ChooseSettings(engine->settings);
         handles = Engine::BuildScene(engine, 1.0f);
         hud = new Game::Hud(handles.player);
         engine->rootEntity->CreateChild()->AddComponent(hud);
@@ -59,6 +62,11 @@ protected:
         EngineTest::TearDown();
         delete dir;
     }
+
+    // The player's settings the scene is built with.
+    virtual void ChooseSettings(Engine::PlayerSettings&) {}
+
+    void ExpectTheBloodMeterFillsToTheLevelAndMarksTheLosingThreshold();
 
     // Window pixel at (x, y), y counted from the top.
     static Pixel At(const std::vector<uint8_t>& rgba, int w, int h, int x, int y) {
@@ -110,7 +118,7 @@ TEST_F(Hud, TheLogsPanelShowsTheDeliveredCount) {
     }
 }
 
-TEST_F(Hud, TheBloodMeterFillsToTheLevelAndMarksTheLosingThreshold) {
+void Hud::ExpectTheBloodMeterFillsToTheLevelAndMarksTheLosingThreshold() {
     const int frameLeft = width - kMargin - kBloodWidth;
     const int trackLeft = frameLeft + kTrackLeft, trackY = kMargin + kTrackTop + kTrackHeight / 2;
     const int markX = static_cast<int>(std::lround(trackLeft + Game::PlayerRules::kLossBlood / kTrackFullBlood * kTrackWidth));
@@ -138,6 +146,24 @@ TEST_F(Hud, TheBloodMeterFillsToTheLevelAndMarksTheLosingThreshold) {
             return;
         }
     }
+}
+
+TEST_F(Hud, TheBloodMeterFillsToTheLevelAndMarksTheLosingThreshold) {
+    ExpectTheBloodMeterFillsToTheLevelAndMarksTheLosingThreshold();
+}
+
+namespace {
+// The player's view drawn at half the window's size and scaled up (render_scale = 0.5).
+class HudOverAHalfSizeView : public Hud {
+protected:
+    void ChooseSettings(Engine::PlayerSettings& settings) override { settings.renderScale = 0.5f; }
+};
+} // namespace
+
+// The panels keep the window's corners and pixels, not the smaller view's.
+TEST_F(HudOverAHalfSizeView, TheBloodMeterStaysInTheWindowsCornerAtItsPixels) {
+    ASSERT_EQ(engine->playerCamera->width, width / 2);
+    ExpectTheBloodMeterFillsToTheLevelAndMarksTheLosingThreshold();
 }
 
 TEST_F(Hud, ThePausedScreenCoversTheCentreOnlyWhilePausedAndAboveNewerScreens) {

@@ -26,6 +26,7 @@ struct Case {
     bool groundDetail = true;
     PlayerSettings::Detail palmDetail = PlayerSettings::Detail::kFast;
     PlayerSettings::Detail terrainDetail = PlayerSettings::Detail::kFast;
+    float renderScale = 1.0f;
 };
 
 constexpr auto kFullWater = PlayerSettings::WaterDetail::kFull;
@@ -85,6 +86,13 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
         {"the ground without its detail", "ground_detail = off\n", 1.0f, 80.0f, false, false, "", 1.0f, 100.0f, true,
          PlayerSettings::WaterDetail::kFast, false},
         {"the ground's detail back on", "ground_detail = off\nground_detail = on\n", 1.0f, 80.0f, false, false, ""},
+        {"the view at half the window's size", "render_scale = 0.5\n", 1.0f, 80.0f, false, false, "", 1.0f, 100.0f,
+         true, kFast, true, kFast, kFast, 0.5f},
+        {"the view at three quarters", "render_scale = 0.75\nrender_scale = 1.5\n", 1.0f, 80.0f, false, false,
+         "line 2: render_scale must be a number from 0.5 to 1, not \"1.5\"; using 0.75", 1.0f, 100.0f, true, kFast,
+         true, kFast, kFast, 0.75f},
+        {"a view too small to read", "render_scale = 0.25\n", 1.0f, 80.0f, false, false,
+         "line 1: render_scale must be a number from 0.5 to 1, not \"0.25\"; using 1"},
         {"ground detail is on or off", "ground_detail = off\nground_detail = true\n", 1.0f, 80.0f, false, false,
          "line 2: ground_detail must be on or off, not \"true\"; using off", 1.0f, 100.0f, true,
          PlayerSettings::WaterDetail::kFast, false},
@@ -105,6 +113,7 @@ TEST(PlayerSettings, EachLineSetsItsValueOrIsReportedAndLeftAtTheDefault) {
         EXPECT_EQ(settings.palmDetail, c.palmDetail) << c.name;
         EXPECT_EQ(settings.terrainDetail, c.terrainDetail) << c.name;
         EXPECT_EQ(settings.groundDetail, c.groundDetail) << c.name;
+        EXPECT_FLOAT_EQ(settings.renderScale, c.renderScale) << c.name;
         const std::string reported = problems.str();
         if (std::string(c.problem).empty()) {
             EXPECT_EQ(reported, "") << c.name;
