@@ -22,8 +22,9 @@
 # over the route's median frame time: the goal is at most 2, no frame a hitch beside the route.
 # Environment: STILL_SECONDS, REFERENCE_SECONDS, DEMO and LIGHT_DEMO (other demos of the default
 # level for the route and the search light), PERF=1 (also splits the route's CPU time by object
-# with perf), MATERIALS_DIR (GLSL sources to use instead of the build's), KEEP_OUTPUT=1 keeps the
-# game's console output in bench-output/.
+# with perf), MATERIALS_DIR (GLSL sources to use instead of the build's), SETTINGS (lines for the
+# game's config/settings.txt, for example SETTINGS="render_scale = 0.5"), KEEP_OUTPUT=1 keeps
+# the game's console output in bench-output/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -53,6 +54,8 @@ start_private_display "$work" || { echo "Xvfb did not start:" >&2; cat "$work/xv
 cp -r "$build/run" "$work/run"
 # MATERIALS_DIR: shader sources to try instead of the build's (a before/after of a shader change).
 if [ -n "${MATERIALS_DIR:-}" ]; then cp "$MATERIALS_DIR"/*.vert "$MATERIALS_DIR"/*.frag "$MATERIALS_DIR"/*.glsl "$work/run/materials/"; fi
+# SETTINGS: the player's settings to measure with (the settings file's own lines).
+if [ -n "${SETTINGS:-}" ]; then printf '%s\n' "$SETTINGS" >> "$work/run/config/settings.txt"; fi
 # Every console line gets the time it arrived: the FPS line opens each frame, so the gaps
 # between those lines are the frame times (the game's own print is whole frames per second,
 # too coarse below 10 fps).
