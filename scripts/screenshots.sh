@@ -20,6 +20,11 @@ clean_up_on_exit "$work"
 
 source scripts/lib/private-display.sh
 start_private_display "$work" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+# The games keep their records, settings and caches in a home of their own: a best time left by
+# an earlier run would show on the win screen.
+export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME="$work/home/.config" \
+  XDG_CACHE_HOME="$work/home/.cache"
+mkdir -p "$HOME"
 
 # Ends the script with a message and the game's last words. Everything below waits for the
 # game with a deadline and ends here, so a stuck game never holds the script up for good.
