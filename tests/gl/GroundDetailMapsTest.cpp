@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "engine/Entity.h"
-#include "engine/FunctionKeys.h"
 #include "render/Camera.h"
 #include "render/DrawInputs.h"
 #include "render/RenderPass.h"
@@ -76,18 +75,6 @@ protected:
         return terrain;
     }
 
-    void Press(SDL_Scancode key) {
-        engine->input.keyPressed[key] = true;
-        HandleFunctionKeys(*engine);
-    }
-
-    static GLint Parameter(GLuint texture, GLenum which) {
-        GLint value = 0;
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glGetTexParameteriv(GL_TEXTURE_2D, which, &value);
-        return value;
-    }
-
     static GLint LevelWidth(GLuint texture, int level) {
         GLint width = 0;
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -107,7 +94,7 @@ TEST_F(GroundDetailMaps, TheDetailImageIsMipmappedAndFollowsF4AndF5WhileTheShare
     const GLuint shares = mesh->layerShares->GetTextureId();
     EXPECT_EQ(LevelWidth(detail, 0), 512);
     EXPECT_EQ(LevelWidth(detail, 9), 1) << "the whole mip chain, down to one texel";
-    EXPECT_EQ(Parameter(detail, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_EQ(TextureParameter(detail, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
     EXPECT_EQ(LevelWidth(shares, 0), 8) << "one texel per height sample";
     EXPECT_EQ(LevelWidth(shares, 1), 0);
 
@@ -130,10 +117,10 @@ TEST_F(GroundDetailMaps, TheDetailImageIsMipmappedAndFollowsF4AndF5WhileTheShare
         SCOPED_TRACE(step.key == SDL_SCANCODE_F4 ? "F4" : "F5");
         Press(step.key);
         Frame();
-        EXPECT_EQ(Parameter(detail, GL_TEXTURE_MIN_FILTER), step.detailMin);
-        EXPECT_EQ(Parameter(detail, GL_TEXTURE_MAG_FILTER), step.detailMag);
-        EXPECT_EQ(Parameter(shares, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
-        EXPECT_EQ(Parameter(shares, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+        EXPECT_EQ(TextureParameter(detail, GL_TEXTURE_MIN_FILTER), step.detailMin);
+        EXPECT_EQ(TextureParameter(detail, GL_TEXTURE_MAG_FILTER), step.detailMag);
+        EXPECT_EQ(TextureParameter(shares, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+        EXPECT_EQ(TextureParameter(shares, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
     }
 }
 

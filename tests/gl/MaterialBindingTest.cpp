@@ -6,7 +6,6 @@
 #include "SceneBuilders.h"
 
 #include "engine/Entity.h"
-#include "engine/FunctionKeys.h"
 #include "render/Camera.h"
 #include "render/MaterialBinding.h"
 
@@ -16,18 +15,6 @@ namespace {
 
 class MaterialBinding : public EngineTest {
 protected:
-    void Press(SDL_Scancode key) {
-        engine->input.keyPressed[key] = true;
-        HandleFunctionKeys(*engine);
-    }
-
-    static GLint Filter(GLuint texture, GLenum which) {
-        GLint value = 0;
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glGetTexParameteriv(GL_TEXTURE_2D, which, &value);
-        return value;
-    }
-
     // How many levels of the texture have an image, from level 0 on.
     static int MipLevels(GLuint texture) {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -60,8 +47,8 @@ TEST_F(MaterialBinding, BindsTheTextureOnTheActiveUnitAndLeavesFiltersAloneWitho
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), texture->textureId);
     glActiveTexture(GL_TEXTURE0);
-    EXPECT_EQ(Filter(texture->textureId, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
-    EXPECT_EQ(Filter(texture->textureId, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(TextureParameter(texture->textureId, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(TextureParameter(texture->textureId, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
     EXPECT_EQ(texture->appliedSamplingGeneration, 0u);
 }
 
@@ -72,22 +59,22 @@ TEST_F(MaterialBinding, F4SwitchesBothFiltersOncePerPressForEveryTexture) {
     ASSERT_FALSE(engine->debug.linearSampling);
     for (Engine::TextureResource* texture : {first, second}) {
         Engine::MaterialBinding::Bind(engine, texture);
-        EXPECT_EQ(Filter(texture->textureId, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
-        EXPECT_EQ(Filter(texture->textureId, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+        EXPECT_EQ(TextureParameter(texture->textureId, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+        EXPECT_EQ(TextureParameter(texture->textureId, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
         EXPECT_EQ(texture->appliedSamplingGeneration, engine->debug.samplingGeneration);
     }
     // Later draws in the same state do not touch the texture again.
     glBindTexture(GL_TEXTURE_2D, first->textureId);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     Engine::MaterialBinding::Bind(engine, first);
-    EXPECT_EQ(Filter(first->textureId, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(TextureParameter(first->textureId, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
 
     // The next press applies again, and stays applied after the flags are long set.
     Press(SDL_SCANCODE_F4);
     ASSERT_TRUE(engine->debug.linearSampling);
     Engine::MaterialBinding::Bind(engine, first);
-    EXPECT_EQ(Filter(first->textureId, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
-    EXPECT_EQ(Filter(first->textureId, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(TextureParameter(first->textureId, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(TextureParameter(first->textureId, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
 }
 
 TEST_F(MaterialBinding, F5StepsTheMinificationFilterThroughTheMipmapLevels) {
@@ -98,8 +85,8 @@ TEST_F(MaterialBinding, F5StepsTheMinificationFilterThroughTheMipmapLevels) {
         Press(SDL_SCANCODE_F5);
         ASSERT_EQ(engine->debug.mipmapLevel, (press + 1) % 5);
         Engine::MaterialBinding::Bind(engine, texture);
-        EXPECT_EQ(Filter(texture->textureId, GL_TEXTURE_MIN_FILTER), expected[press]) << "level " << engine->debug.mipmapLevel;
-        EXPECT_EQ(Filter(texture->textureId, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        EXPECT_EQ(TextureParameter(texture->textureId, GL_TEXTURE_MIN_FILTER), expected[press]) << "level " << engine->debug.mipmapLevel;
+        EXPECT_EQ(TextureParameter(texture->textureId, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
         if (press == 0) {
             EXPECT_TRUE(HasMipmaps(texture->textureId)) << "level 1 generates the mip chain";
         }
@@ -123,7 +110,7 @@ TEST_F(MaterialBinding, ATextureFirstBoundAtAnyMipmappedLevelGetsItsMipChain) {
         ASSERT_EQ(engine->debug.mipmapLevel, c.level);
         Engine::TextureResource* late = SolidTexture(5, 5, 5, 255, 16);
         Engine::MaterialBinding::Bind(engine, late);
-        EXPECT_EQ(Filter(late->textureId, GL_TEXTURE_MIN_FILTER), c.filter) << "level " << c.level;
+        EXPECT_EQ(TextureParameter(late->textureId, GL_TEXTURE_MIN_FILTER), c.filter) << "level " << c.level;
         EXPECT_EQ(MipLevels(late->textureId), c.mipChain ? 5 : 1) << "16, 8, 4, 2, 1; level " << c.level;
         EXPECT_EQ(late->hasMipmaps, c.mipChain) << "level " << c.level;
     }
@@ -174,7 +161,7 @@ TEST_F(MaterialBinding, AReuploadedTextureGetsTheChosenFilterAgain) {
     Engine::MaterialBinding::Bind(engine, texture);
     texture->Load(); // a fresh GL texture with the default filters
     Engine::MaterialBinding::Bind(engine, texture);
-    EXPECT_EQ(Filter(texture->textureId, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+    EXPECT_EQ(TextureParameter(texture->textureId, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
 }
 
 TEST_F(MaterialBinding, AReuploadedTextureGetsItsMipChainAgain) {
@@ -186,7 +173,7 @@ TEST_F(MaterialBinding, AReuploadedTextureGetsItsMipChainAgain) {
     texture->Load(); // a fresh GL texture of one level
     EXPECT_FALSE(texture->hasMipmaps);
     Engine::MaterialBinding::Bind(engine, texture);
-    EXPECT_EQ(Filter(texture->textureId, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_EQ(TextureParameter(texture->textureId, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
     EXPECT_EQ(MipLevels(texture->textureId), 5);
 }
 
@@ -201,8 +188,8 @@ TEST_F(MaterialBinding, CameraRenderTargetsAreNeverRefiltered) {
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), camera->texture);
-    EXPECT_EQ(Filter(camera->texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
-    EXPECT_EQ(Filter(camera->texture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(TextureParameter(camera->texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(TextureParameter(camera->texture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
     EXPECT_FALSE(HasMipmaps(camera->texture));
     camera->ReleaseTarget();
 }

@@ -7,6 +7,7 @@
 
 #include "FatalErrorCatcher.h"
 #include "engine/Entity.h"
+#include "engine/FunctionKeys.h"
 #include "engine/Pass.h"
 
 namespace GlTest {
@@ -125,6 +126,19 @@ double Brightness(const std::vector<uint8_t>& rgba, int width, int height, int x
         }
     }
     return count ? sum / count : 0.0;
+}
+
+void EngineTest::Press(SDL_Scancode key) {
+    engine->input.keyPressed[key] = true;
+    HandleFunctionKeys(*engine);
+}
+
+GLint TextureParameter(GLuint texture, GLenum which) {
+    GLint value = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexParameteriv(GL_TEXTURE_2D, which, &value);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return value;
 }
 
 } // namespace GlTest

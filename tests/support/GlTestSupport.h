@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
+#include <SDL_scancode.h>
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -32,7 +33,12 @@ protected:
     // events SDL has queued, pending components, physics, logic, render.
     void Frame(int frameMs = 16);
     void Frames(int count, int frameMs = 16);
+    // A function key pressed and handled at once, as the frame loop does with one it reads.
+    void Press(SDL_Scancode key);
 };
+
+// A parameter of a 2D texture (GL_TEXTURE_MIN_FILTER, GL_TEXTURE_WRAP_S, …); unbinds it after.
+GLint TextureParameter(GLuint texture, GLenum which);
 
 // RGBA bytes of the window's back buffer after the last frame (bottom row first, as GL reads).
 std::vector<uint8_t> ReadWindowPixels(int width, int height);
